@@ -1,0 +1,15 @@
+# Turns the built-in BMP files into one C++ source of byte arrays, so the program opens no file for them.
+# Called with -DOUTPUT=<file.cpp> -DINPUTS=<a.bmp;b.bmp;...> in the order Image1 .. Image10.
+set(body "// Generated from src/assets/*.bmp at build time; do not edit.\n#include <cstdint>\n#include <span>\n\nnamespace boardmime::embedded {\n")
+set(table "")
+set(index 1)
+foreach(input IN LISTS INPUTS)
+  file(READ "${input}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "static const std::uint8_t image${index}[] = {${bytes}};\n")
+  string(APPEND table "    image${index},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "\nstd::span<const std::uint8_t> image_file(int number)\n{\n    static const std::span<const std::uint8_t> files[] = {\n${table}    };\n    return files[number - 1];\n}\n\n} // namespace boardmime::embedded\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
