@@ -1,5 +1,6 @@
 # Turns the built-in BMP files into one C++ source of byte arrays, so the program opens no file for them.
-# Called with -DOUTPUT=<file.cpp> -DINPUTS=<a.bmp;b.bmp;...> in the order Image1 .. Image10.
+# Called with -DOUTPUT=<file.cpp> -DINPUTS=<a.bmp|b.bmp|...> in the order Image1 .. Image10.
+string(REPLACE "|" ";" INPUTS "${INPUTS}")
 set(body "// Generated from src/assets/*.bmp at build time; do not edit.\n#include <cstdint>\n#include <span>\n\nnamespace boardmime::embedded {\n")
 set(table "")
 set(index 1)

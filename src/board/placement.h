@@ -1,0 +1,22 @@
+#pragma once
+
+#include "board/program_state.h"
+
+#include <optional>
+
+namespace boardmime {
+
+struct Cell {
+    int column = 0;
+    int row = 0;
+    friend constexpr bool operator==(Cell, Cell) = default;
+};
+
+// The board cell under a pointer position, or nothing outside 123 <= x <= 425, 71 <= y <= 373.
+std::optional<Cell> cell_at(Point pointer);
+
+// A click on the board picture: stamps the disc of the side to move on the cell under the
+// last pointer position and recounts. Returns whether a disc was placed.
+bool click_board(ProgramState& state);
+
+} // namespace boardmime
