@@ -1,0 +1,82 @@
+#include "ui/BoardView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace boardmime {
+
+BoardView::BoardView(const Picture& picture, QWidget* parent) : QWidget(parent), picture_(picture)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    picture_replaced();
+}
+
+void BoardView::copy_to_display(Rect area)
+{
+    const Rect clipped = area.intersected(picture_.bounds());
+    for (int y = clipped.top; y < clipped.bottom; ++y) {
+        const auto from = picture_.row(y);
+        auto* to = reinterpret_cast<QRgb*>(display_.scanLine(y));
+        for (int x = clipped.left; x < clipped.right; ++x) {
+            const Colour c = from[std::size_t(x)];
+            to[x] = qRgb(c.red(), c.green(), c.blue());
+        }
+    }
+}
+
+void BoardView::picture_changed(Rect area)
+{
+    copy_to_display(area);
+    const Rect clipped = area.intersected(picture_.bounds());
+    if (!clipped.empty())
+        update(clipped.left, clipped.top, clipped.width(), clipped.height());
+}
+
+void BoardView::picture_replaced()
+{
+    if (display_.width() != picture_.width() || display_.height() != picture_.height())
+        display_ = QImage(picture_.width(), picture_.height(), QImage::Format_RGB32);
+    copy_to_display(picture_.bounds());
+    update();
+}
+
+void BoardView::paintEvent(QPaintEvent* event)
+{
+    // Below or beside a smaller picture the window's background shows.
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(0, 0, display_);
+}
+
+void BoardView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit pointer_moved(p.x(), p.y());
+}
+
+void BoardView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        primary_pressed_ = true;
+}
+
+void BoardView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const bool click = primary_pressed_ && rect().contains(event->position().toPoint());
+        primary_pressed_ = false;
+        if (click)
+            emit clicked();
+    } else if (event->button() == Qt::RightButton && rect().contains(event->position().toPoint())) {
+        emit context_menu_requested(event->globalPosition().toPoint());
+    }
+}
+
+void BoardView::mouseDoubleClickEvent(QMouseEvent*)
+{
+    // The second press of a double-click makes no click of its own: the first already did.
+}
+
+} // namespace boardmime

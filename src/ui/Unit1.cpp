@@ -1,0 +1,256 @@
+#include "ui/Unit1.h"
+
+#include "assets/builtin_pictures.h"
+#include "board/banner.h"
+#include "board/placement.h"
+#include "board/turn.h"
+#include "files/move_data.h"
+#include "files/snapshots.h"
+#include "files/start_up.h"
+#include "files/templates.h"
+#include "ui/BoardView.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QIcon>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace boardmime {
+
+namespace {
+
+QFont arial_pixels(int pixels)
+{
+    QFont font("Arial");
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QPixmap miniature(const Picture& picture, int side)
+{
+    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const Colour c = picture.pixel(x, y);
+            image.setPixel(x, y, qRgb(c.red(), c.green(), c.blue()));
+        }
+    return QPixmap::fromImage(image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_ARGB32));
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      state_(initial_program_state())
+{
+    setFont(arial_pixels(12));
+    QIcon icon;
+    icon.addPixmap(miniature(builtin_pictures().image1, 48));
+    icon.addPixmap(miniature(builtin_pictures().image1, 16));
+    setWindowIcon(icon);
+    create_controls();
+    connect_events();
+    FormCreate();
+}
+
+QString TForm1::error_title()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void TForm1::create_controls()
+{
+    Image1 = new BoardView(state_.board, this);
+
+    RadioGroup1 = new QGroupBox("Turn?", this);
+    RadioGroup1->setFont(arial_pixels(13));
+    RadioWhite = new QRadioButton("White", RadioGroup1);
+    RadioBlack = new QRadioButton("Black", RadioGroup1);
+    auto* items = new QVBoxLayout(RadioGroup1);
+    items->setContentsMargins(8, 2, 8, 2);
+    items->setSpacing(0);
+    items->addWidget(RadioWhite);
+    items->addWidget(RadioBlack);
+    turn_items_ = new QButtonGroup(this);
+    turn_items_->addButton(RadioWhite, int(Turn::white));
+    turn_items_->addButton(RadioBlack, int(Turn::black));
+
+    Button1 = new QPushButton("Save", this);
+    Button1->setFont(arial_pixels(15));
+    Button3 = new QPushButton("Which Wins?", this);
+    Button4 = new QPushButton("Reload Last", this);
+    Button6 = new QPushButton("Clear 1st 4", this);
+    Button5 = new QPushButton("Exit", this);
+    Button7 = new QPushButton("Move Data", this);
+    for (QPushButton* button : {Button1, Button3, Button4, Button6, Button5, Button7})
+        button->setAutoDefault(false);
+
+    // Tab order: the selector, then the buttons in the order they were laid out.
+    setTabOrder(RadioWhite, RadioBlack);
+    setTabOrder(RadioBlack, Button1);
+    setTabOrder(Button1, Button3);
+    setTabOrder(Button3, Button4);
+    setTabOrder(Button4, Button6);
+    setTabOrder(Button6, Button5);
+    setTabOrder(Button5, Button7);
+
+    PopupMenu1 = new QMenu(this);
+    White1 = PopupMenu1->addAction("&White");
+    Black1 = PopupMenu1->addAction("&Black");
+    N1 = PopupMenu1->addSeparator();
+    Save1 = PopupMenu1->addAction("&Save");
+
+    show_state();
+}
+
+void TForm1::place_controls()
+{
+    Image1->setGeometry(0, 0, 548, 489);
+    RadioGroup1->setGeometry(560, 8, 97, 65);
+    Button1->setGeometry(560, 80, 97, 25);
+    Button3->setGeometry(560, 184, 97, 25);
+    Button4->setGeometry(560, 216, 97, 25);
+    Button6->setGeometry(560, 248, 97, 25);
+    Button5->setGeometry(560, 448, 97, 25);
+    Button7->setGeometry(560, 280, 97, 25);
+}
+
+void TForm1::connect_events()
+{
+    connect(Image1, &BoardView::pointer_moved, this, &TForm1::Image1MouseMove);
+    connect(Image1, &BoardView::clicked, this, &TForm1::Image1Click);
+    connect(Image1, &BoardView::context_menu_requested, this, [this](QPoint at) { PopupMenu1->popup(at); });
+    connect(turn_items_, &QButtonGroup::idClicked, this, &TForm1::RadioGroup1Click);
+    connect(White1, &QAction::triggered, this, &TForm1::White1Click);
+    connect(Black1, &QAction::triggered, this, &TForm1::Black1Click);
+    connect(Save1, &QAction::triggered, this, &TForm1::Save1Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+}
+
+void TForm1::FormCreate()
+{
+    setWindowTitle("Boardmime");
+    setFixedSize(672, 480);
+    place_controls();
+    run([this] { run_start_up(state_); });
+}
+
+void TForm1::run(const std::function<void()>& command)
+{
+    QString error;
+    try {
+        command();
+    } catch (const std::exception& e) {
+        error = QString::fromStdString(e.what());
+    }
+    show_state();
+    if (!error.isEmpty())
+        show_error(error);
+}
+
+void TForm1::show_error(const QString& message)
+{
+    // Before the window is shown the box stands alone, so it appears ahead of the window.
+    QMessageBox box(QMessageBox::Critical, error_title(), message, QMessageBox::Ok, isVisible() ? this : nullptr);
+    box.exec();
+}
+
+void TForm1::show_state()
+{
+    QAbstractButton* selected = turn_items_->button(int(state_.turn));
+    if (!selected->isChecked())
+        selected->setChecked(true);
+    Image1->picture_replaced();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    // Centred once on the whole virtual desktop, frame included, never past its top-left.
+    const QRect desktop = screen() ? screen()->virtualGeometry() : QRect();
+    const QSize outer = frameGeometry().size();
+    move(std::max(0, desktop.x() + (desktop.width() - outer.width()) / 2),
+         std::max(0, desktop.y() + (desktop.height() - outer.height()) / 2));
+}
+
+void TForm1::Image1MouseMove(int x, int y)
+{
+    state_.pointer = {x, y};
+}
+
+void TForm1::Image1Click()
+{
+    run([this] { click_board(state_); });
+}
+
+void TForm1::RadioGroup1Click(int item)
+{
+    run([this, item] { set_turn(state_, Turn(item)); });
+}
+
+void TForm1::White1Click()
+{
+    run([this] { set_turn(state_, Turn::white); });
+}
+
+void TForm1::Black1Click()
+{
+    run([this] { set_turn(state_, Turn::black); });
+}
+
+void TForm1::Button1Click()
+{
+    run([this] { save_snapshot(state_); });
+}
+
+void TForm1::Save1Click()
+{
+    Button1Click();
+}
+
+void TForm1::Button3Click()
+{
+    run([this] { show_result(state_.board, state_.board_state); });
+}
+
+void TForm1::Button4Click()
+{
+    FormCreate();
+}
+
+void TForm1::Button5Click()
+{
+    close();
+}
+
+void TForm1::Button6Click()
+{
+    run([this] { make_templates(state_); });
+}
+
+void TForm1::Button7Click()
+{
+    run([this] { write_move_data(state_); });
+}
+
+} // namespace boardmime

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "board/program_state.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace boardmime {
+
+class BoardView;
+
+// The main window. It owns the program's state and routes every user action to the core;
+// each handler is a few lines, and drawing reaches the screen through the board view.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // Runs the start-up sequence; an error in it is reported before the window is shown.
+    explicit TForm1(QWidget* parent = nullptr);
+
+    const ProgramState& state() const { return state_; }
+    BoardView* Image1 = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    QRadioButton* RadioWhite = nullptr;
+    QRadioButton* RadioBlack = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* White1 = nullptr;
+    QAction* Black1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Save1 = nullptr;
+
+    // The title of the error box: the program's file name without its extension.
+    static QString error_title();
+
+public slots:
+    void FormCreate();
+    void Image1MouseMove(int x, int y);
+    void Image1Click();
+    void RadioGroup1Click(int item);
+    void White1Click();
+    void Black1Click();
+    void Button1Click();
+    void Save1Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void create_controls();
+    void place_controls();
+    void connect_events();
+    // Runs a command; a failure ends it and goes to the error box. The screen then shows
+    // whatever the command drew before it stopped.
+    void run(const std::function<void()>& command);
+    void show_error(const QString& message);
+    void show_state();
+
+    ProgramState state_;
+    QButtonGroup* turn_items_ = nullptr;
+    bool centred_ = false;
+};
+
+} // namespace boardmime
