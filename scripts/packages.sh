@@ -1,0 +1,21 @@
+# Installs, from Debian's archive, whichever of the given packages are missing.
+# Sourced by the run and test commands.
+install_missing_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building the program needs.
+BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfreetype-dev libfontconfig-dev
+                fonts-liberation2 fontconfig)
+# What the tests need on top: GoogleTest, and a virtual display driven by real input for the window tests.
+TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool imagemagick)
