@@ -14,6 +14,9 @@ using Bytes = std::span<const std::uint8_t>;
 constexpr std::uint32_t file_header_size = 14;
 constexpr std::uint32_t core_header_size = 12;
 constexpr std::uint32_t info_header_size = 40;
+// OS/2 2.x: the 40-byte layout, either cut after the bit count or followed by fields we skip.
+constexpr std::uint32_t os2_short_header_size = 16;
+constexpr std::uint32_t os2_header_size = 64;
 
 enum Compression : std::uint32_t {
     bi_rgb = 0,
@@ -97,6 +100,7 @@ struct Header {
     Resolution resolution;
     std::array<std::uint32_t, 3> masks{}; // red, green, blue; from the header when it holds them
     bool core = false;
+    bool os2 = false; // compression values 3 and 4 mean other things here
 };
 
 std::uint32_t read_file_header(Bytes bytes)
@@ -118,9 +122,9 @@ void check_header_size(std::uint32_t size)
     case 108:
     case 124:
         return;
-    case 16:
-    case 64:
-        unsupported("OS/2 version 2 header");
+    case os2_short_header_size:
+    case os2_header_size:
+        return;
     default:
         invalid(BmpFault::bad_header, "the header size " + std::to_string(size) + " is not a known bitmap header size");
     }
@@ -143,14 +147,17 @@ Header read_info_header(Bytes bytes)
         h.bit_count = le16(p + 10);
         return h;
     }
+    h.os2 = h.info_size == os2_short_header_size || h.info_size == os2_header_size;
     h.width = le32_signed(p + 4);
     h.height = le32_signed(p + 8);
     h.planes = le16(p + 12);
     h.bit_count = le16(p + 14);
+    if (h.info_size == os2_short_header_size)
+        return h; // the fields it leaves out are zero
     h.compression = le32(p + 16);
     h.resolution = {le32_signed(p + 24), le32_signed(p + 28)};
     h.colours_used = le32(p + 32);
-    if (h.info_size >= 52)
+    if (h.info_size >= 52 && !h.os2)
         h.masks = {le32(p + 40), le32(p + 44), le32(p + 48)};
     return h;
 }
@@ -173,6 +180,10 @@ void check_dimensions(const Header& h)
 void check_compression(const Header& h)
 {
     const std::uint32_t c = h.compression;
+    if (h.os2 && c == 3)
+        unsupported("OS/2 Huffman compression");
+    if (h.os2 && c == 4)
+        unsupported("OS/2 RLE24 compression");
     if (c == bi_jpeg)
         unsupported("embedded JPEG");
     if (c == bi_png)
