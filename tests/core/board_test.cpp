@@ -1,0 +1,344 @@
+#include "assets/builtin_pictures.h"
+#include "board/banner.h"
+#include "board/placement.h"
+#include "board/recount.h"
+#include "board/turn.h"
+#include "files/start_up.h"
+#include "picture/board_geometry.h"
+#include "picture/text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace boardmime {
+namespace {
+
+const Colour panel = builtin_pictures().image5.pixel(1, 1);
+
+// A fresh state after start-up in an empty folder: the built-in screenshot, recounted.
+class Board : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        state = initial_program_state();
+        state.folder = testing::TempDir() + "boardmime-no-snapshots-here";
+        state.panel_colour = panel;
+        recount(state.board, state.panel_colour, state.board_state);
+    }
+
+    void stamp(int column, int row, const Picture& disc)
+    {
+        const Point at = board_geometry::cell_top_left(column, row);
+        state.board.draw(at.x, at.y, disc);
+    }
+
+    ProgramState state;
+};
+
+testing::AssertionResult same_pixels(const Picture& a, const Picture& b, Rect area)
+{
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return testing::AssertionFailure() << "first difference at (" << x << ", " << y << ")";
+    return testing::AssertionSuccess();
+}
+
+// The columns of a text area that hold ink (anything but the panel colour).
+std::optional<std::pair<int, int>> inked_columns(const Picture& picture, Rect area)
+{
+    std::optional<std::pair<int, int>> span;
+    for (int x = area.left; x < area.right; ++x)
+        for (int y = area.top; y < area.bottom; ++y)
+            if (picture.pixel(x, y) != panel) {
+                span = span ? std::pair{span->first, x} : std::pair{x, x};
+                break;
+            }
+    return span;
+}
+
+constexpr Rect white_count_area{190, 380, 224, 398};
+constexpr Rect black_count_area{342, 380, 376, 398};
+
+TEST_F(Board, RecountReadsTheStartingPositionOfTheScreenshot)
+{
+    EXPECT_EQ(state.board_state.white_count, 2);
+    EXPECT_EQ(state.board_state.black_count, 2);
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) {
+            CellCode expected = CellCode::empty;
+            if ((c == 3 && r == 3) || (c == 4 && r == 4))
+                expected = CellCode::white;
+            if ((c == 4 && r == 3) || (c == 3 && r == 4))
+                expected = CellCode::black;
+            EXPECT_EQ(state.board_state.cells[c][r], expected) << "cell (" << c << ", " << r << ")";
+        }
+    EXPECT_EQ(state.board.state.pen_colour, panel);
+    EXPECT_EQ(state.board.state.brush_style, BrushStyle::clear);
+}
+
+TEST_F(Board, RecountWritesBothCountsCentredInPanelColourBoxes)
+{
+    for (const auto& [area, centre] : {std::pair{white_count_area, 207}, std::pair{black_count_area, 359}}) {
+        const auto ink = inked_columns(state.board, area);
+        ASSERT_TRUE(ink) << "no count drawn around x = " << centre;
+        EXPECT_NEAR((ink->first + ink->second + 1) / 2.0, centre, 2.0);
+        // The box is blanked exactly: its corners, clear of the digit, are the panel colour.
+        EXPECT_EQ(state.board.pixel(area.left, area.top), panel);
+        EXPECT_EQ(state.board.pixel(area.right - 1, area.bottom - 1), panel);
+    }
+}
+
+TEST_F(Board, FullBoardOfWhiteDiscsCountsSixtyFourCentredOnItsBox)
+{
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r)
+            stamp(c, r, builtin_pictures().image3);
+    recount(state.board, panel, state.board_state);
+    EXPECT_EQ(state.board_state.white_count, 64);
+    EXPECT_EQ(state.board_state.black_count, 0);
+
+    Picture expected(548, 480, panel);
+    expected.set_font_face("Arial");
+    expected.set_font_size(11);
+    expected.set_brush_style(BrushStyle::clear);
+    draw_text(expected, 207 - text_width(expected, "64") / 2, 380, "64");
+    EXPECT_TRUE(same_pixels(state.board, expected, white_count_area));
+}
+
+TEST_F(Board, OnlyExactBlackOrWhiteAtASamplePointCounts)
+{
+    const Point near_black = board_geometry::sample_point(0, 0);
+    const Point near_white = board_geometry::sample_point(7, 7);
+    state.board.set_pixel(near_black.x, near_black.y, Colour{0x010101});
+    state.board.set_pixel(near_white.x, near_white.y, Colour{0xFEFEFE});
+    const Point black = board_geometry::sample_point(1, 0);
+    state.board.set_pixel(black.x, black.y, colours::black);
+    recount(state.board, panel, state.board_state);
+    EXPECT_EQ(state.board_state.cells[0][0], CellCode::empty);
+    EXPECT_EQ(state.board_state.cells[7][7], CellCode::empty);
+    EXPECT_EQ(state.board_state.cells[1][0], CellCode::black);
+    EXPECT_EQ(state.board_state.black_count, 3);
+}
+
+TEST_F(Board, CellsOutsideASmallerPictureCountAsEmpty)
+{
+    // 200 x 200 keeps only column 0 and 1's sample points (141, 179) and rows 0 to 2.
+    state.board = Picture(200, 200, colours::white);
+    recount(state.board, panel, state.board_state);
+    EXPECT_EQ(state.board_state.white_count, 2 * 3);
+    EXPECT_EQ(state.board_state.cells[2][0], CellCode::empty);
+}
+
+struct ClickCase {
+    std::string name;
+    Point pointer;
+    std::optional<Cell> cell;
+};
+
+class ClickPoints : public testing::TestWithParam<ClickCase> {};
+
+TEST_P(ClickPoints, MapToTheirCellOrToNothing)
+{
+    EXPECT_EQ(cell_at(GetParam().pointer), GetParam().cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, ClickPoints,
+                         testing::Values(ClickCase{"left_edge", {122, 200}, std::nullopt},
+                                         ClickCase{"first_column", {123, 200}, Cell{0, 3}},
+                                         ClickCase{"last_column", {425, 200}, Cell{7, 3}},
+                                         ClickCase{"right_of_the_board", {426, 200}, std::nullopt},
+                                         ClickCase{"top_edge", {200, 70}, std::nullopt},
+                                         ClickCase{"first_row", {200, 71}, Cell{2, 0}},
+                                         ClickCase{"last_row", {200, 373}, Cell{2, 7}},
+                                         ClickCase{"below_the_board", {200, 374}, std::nullopt},
+                                         ClickCase{"grid_line_belongs_left", {159, 100}, Cell{0, 0}},
+                                         ClickCase{"after_the_grid_line", {160, 100}, Cell{1, 0}},
+                                         ClickCase{"pointer_never_moved", {0, 0}, std::nullopt}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(Board, ClickStampsTheDiscOfTheSideToMoveAndRecounts)
+{
+    set_turn(state, Turn::white);
+    state.pointer = {274 + 5, 184 + 30}; // cell (4, 3), black in the screenshot
+    ASSERT_TRUE(click_board(state));
+    EXPECT_EQ(state.board_state.white_count, 3);
+    EXPECT_EQ(state.board_state.black_count, 1);
+    // The disc covers the cell's inside; the lime corners leave the board showing.
+    const Picture& disc = builtin_pictures().image3;
+    Picture before = initial_program_state().board;
+    for (int y = 0; y < 37; ++y)
+        for (int x = 0; x < 37; ++x) {
+            const Colour expected = disc.pixel(x, y) == colours::lime ? before.pixel(274 + x, 184 + y) : disc.pixel(x, y);
+            ASSERT_EQ(state.board.pixel(274 + x, 184 + y), expected) << x << ", " << y;
+        }
+
+    set_turn(state, Turn::black);
+    state.pointer = {130, 80};
+    ASSERT_TRUE(click_board(state));
+    EXPECT_EQ(state.board_state.cells[0][0], CellCode::black);
+    EXPECT_EQ(state.board_state.black_count, 2);
+}
+
+TEST_F(Board, ClickOutsideTheBoardDrawsNothingAndDoesNotRecount)
+{
+    const Picture before = state.board;
+    state.board_state.white_count = 99; // a recount would rewrite it
+    state.pointer = {122, 200};
+    EXPECT_FALSE(click_board(state));
+    EXPECT_TRUE(same_pixels(state.board, before, state.board.bounds()));
+    EXPECT_EQ(state.board_state.white_count, 99);
+}
+
+TEST_F(Board, TurnIsRedrawnOnlyWhenItChanges)
+{
+    const Picture at_start = state.board;
+    EXPECT_FALSE(set_turn(state, Turn::black)); // already Black at start
+    EXPECT_TRUE(same_pixels(state.board, at_start, state.board.bounds()));
+
+    EXPECT_TRUE(set_turn(state, Turn::white));
+    const Picture after_white = state.board;
+    EXPECT_FALSE(same_pixels(after_white, at_start, state.board.bounds()));
+    EXPECT_FALSE(set_turn(state, Turn::white));
+    EXPECT_TRUE(same_pixels(state.board, after_white, state.board.bounds()));
+}
+
+void expect_area(const Picture& picture, Rect area, Colour colour)
+{
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            ASSERT_EQ(picture.pixel(x, y), colour) << "at (" << x << ", " << y << ")";
+}
+
+void expect_drawn(const Picture& picture, Point at, const Picture& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!image.transparent || image.pixel(x, y) != image.pixel(0, image.height() - 1)) {
+                ASSERT_EQ(picture.pixel(at.x + x, at.y + y), image.pixel(x, y)) << "at (" << x << ", " << y << ")";
+            }
+        }
+}
+
+void expect_frame(const Picture& picture, Rect box)
+{
+    for (int x = box.left; x < box.right; ++x) {
+        EXPECT_EQ(picture.pixel(x, box.top), colours::black);
+        EXPECT_EQ(picture.pixel(x, box.bottom - 1), colours::black);
+    }
+    for (int y = box.top; y < box.bottom; ++y) {
+        EXPECT_EQ(picture.pixel(box.left, y), colours::black);
+        EXPECT_EQ(picture.pixel(box.right - 1, y), colours::black);
+    }
+}
+
+TEST_F(Board, WhiteTurnIndicators)
+{
+    const BuiltinPictures& images = builtin_pictures();
+    draw_white_turn_indicators(state.board, panel);
+    expect_frame(state.board, {440, 202, 479, 241});
+    expect_drawn(state.board, {441, 203}, images.image3);
+    expect_area(state.board, {441, 239, 478, 240}, panel); // the box's inside below the disc
+    expect_drawn(state.board, {68, 202}, images.image8);
+    expect_area(state.board, {4, 92, 118, 116}, panel);
+    expect_drawn(state.board, {428, 351}, images.image5);
+    expect_drawn(state.board, {438, 276}, images.image4);
+    EXPECT_EQ(state.board.pixel(429, 352), panel);
+    EXPECT_EQ(state.board.state.pen_colour, panel);
+    EXPECT_EQ(state.board.state.brush_colour, panel);
+    EXPECT_EQ(state.board.state.brush_style, BrushStyle::solid);
+    EXPECT_EQ(probe_turn(state.board), Turn::white);
+}
+
+TEST_F(Board, BlackTurnIndicators)
+{
+    const BuiltinPictures& images = builtin_pictures();
+    draw_white_turn_indicators(state.board, panel);
+    draw_black_turn_indicators(state.board, panel);
+    expect_frame(state.board, {68, 202, 107, 241});
+    expect_drawn(state.board, {69, 203}, images.image2);
+    expect_drawn(state.board, {440, 202}, images.image9);
+    expect_area(state.board, {428, 351, 544, 375}, panel);
+    expect_drawn(state.board, {4, 92}, images.image7);
+    expect_drawn(state.board, {438, 276}, images.image6);
+    EXPECT_EQ(state.board.state.pen_colour, panel);
+    EXPECT_EQ(state.board.state.brush_style, BrushStyle::solid);
+    EXPECT_EQ(probe_turn(state.board), Turn::black);
+}
+
+TEST_F(Board, IndicatorsLeaveTheBoardAndCountsAlone)
+{
+    const Picture before = state.board;
+    draw_white_turn_indicators(state.board, panel);
+    draw_black_turn_indicators(state.board, panel);
+    for (const Rect area : {Rect{118, 65, 428, 376}, white_count_area, black_count_area})
+        EXPECT_TRUE(same_pixels(state.board, before, area));
+}
+
+TEST(TurnProbe, IsExact)
+{
+    Picture picture(548, 480, colours::white);
+    for (const auto& [colour, turn] : {std::pair{colours::black, Turn::black}, std::pair{Colour{0x101010}, Turn::white},
+                                       std::pair{Colour{0x111111}, Turn::white}}) {
+        picture.set_pixel(85, 219, colour);
+        EXPECT_EQ(probe_turn(picture), turn) << std::hex << colour.value;
+    }
+    EXPECT_EQ(probe_turn(builtin_pictures().image1), Turn::black);
+    EXPECT_EQ(probe_turn(Picture(50, 50, colours::black)), Turn::white); // (85, 219) lies outside
+}
+
+TEST(Banner, TextFollowsTheCounts)
+{
+    const auto text = [](int black, int white) {
+        BoardState s;
+        s.black_count = black;
+        s.white_count = white;
+        return result_text(s);
+    };
+    EXPECT_EQ(text(1, 3), "White Wins!");
+    EXPECT_EQ(text(3, 1), "Black Wins!");
+    EXPECT_EQ(text(2, 2), "Draw...");
+}
+
+TEST_F(Board, BannerStampsThePanelAndCentredTextWithoutRecounting)
+{
+    const BoardState before = state.board_state;
+    show_result(state.board, state.board_state);
+    const Picture once = state.board;
+    EXPECT_EQ(state.board_state, before);
+    EXPECT_EQ(state.board.state.brush_style, BrushStyle::clear);
+    EXPECT_EQ(state.board.state.font_points, 18);
+
+    Picture expected(548, 480);
+    expected.draw(184, 191, builtin_pictures().image10);
+    expected.set_brush_style(BrushStyle::clear);
+    expected.set_font_face("Arial");
+    expected.set_font_size(18);
+    draw_text(expected, 274 - text_width(expected, "Draw...") / 2, 208, "Draw...");
+    EXPECT_TRUE(same_pixels(state.board, expected, {184, 191, 364, 251}));
+
+    show_result(state.board, state.board_state); // nothing accumulates
+    EXPECT_TRUE(same_pixels(state.board, once, state.board.bounds()));
+}
+
+TEST_F(Board, CellsUnderTheBannerCountAsEmptyUntilADiscIsStamped)
+{
+    show_result(state.board, state.board_state);
+    state.pointer = {30, 30};
+    click_board(state); // outside: no recount
+    set_turn(state, Turn::white);
+    state.pointer = {130, 80};
+    click_board(state);
+    EXPECT_EQ(state.board_state.white_count, 1); // the four centre discs are under the banner
+    EXPECT_EQ(state.board_state.black_count, 0);
+
+    state.pointer = {240, 190}; // cell (3, 3), under the banner
+    click_board(state);
+    EXPECT_EQ(state.board_state.cells[3][3], CellCode::white);
+}
+
+} // namespace
+} // namespace boardmime
