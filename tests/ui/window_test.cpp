@@ -1,0 +1,210 @@
+#include "assets/builtin_pictures.h"
+#include "files/snapshots.h"
+#include "ui/BoardView.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace boardmime {
+namespace {
+
+// Each test runs in a fresh empty folder, since the window reads and writes the current directory.
+class Window : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+
+    QTemporaryDir folder;
+    QString previous;
+};
+
+// Answers the next modal box with OK and keeps what it showed.
+struct ErrorBoxWatcher {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool window_visible_then = true;
+
+    void arm(const TForm1* const* form)
+    {
+        QTimer::singleShot(0, [this, form] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            window_visible_then = *form && (*form)->isVisible();
+            box->accept();
+        });
+    }
+};
+
+bool shows_board_picture(const TForm1& form)
+{
+    const QImage& shown = form.Image1->shown_image();
+    const Picture& board = form.state().board;
+    if (shown.width() != board.width() || shown.height() != board.height())
+        return false;
+    for (int y = 0; y < board.height(); ++y)
+        for (int x = 0; x < board.width(); ++x) {
+            const Colour c = board.pixel(x, y);
+            if (shown.pixel(x, y) != qRgb(c.red(), c.green(), c.blue()))
+                return false;
+        }
+    return true;
+}
+
+TEST_F(Window, OpensWithTheLayoutOfTheGameTool)
+{
+    TForm1 form;
+    EXPECT_EQ(form.windowTitle(), "Boardmime");
+    EXPECT_EQ(form.size(), QSize(672, 480));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()); // cannot be resized
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(form.font().family(), "Arial");
+    EXPECT_EQ(form.font().pixelSize(), 12);
+    EXPECT_FALSE(form.windowIcon().isNull());
+    EXPECT_EQ(form.windowIcon().availableSizes(), (QList<QSize>{{48, 48}, {16, 16}}));
+
+    EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 548, 489));
+    EXPECT_EQ(form.Image1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(form.RadioGroup1->geometry(), QRect(560, 8, 97, 65));
+    EXPECT_EQ(form.RadioGroup1->title(), "Turn?");
+    EXPECT_EQ(form.RadioGroup1->font().pixelSize(), 13);
+    EXPECT_EQ(form.RadioWhite->text(), "White");
+    EXPECT_EQ(form.RadioBlack->text(), "Black");
+    EXPECT_TRUE(form.RadioBlack->isChecked());
+
+    const struct {
+        QPushButton* button;
+        QRect geometry;
+        const char* caption;
+    } buttons[] = {
+        {form.Button1, {560, 80, 97, 25}, "Save"},         {form.Button3, {560, 184, 97, 25}, "Which Wins?"},
+        {form.Button4, {560, 216, 97, 25}, "Reload Last"}, {form.Button6, {560, 248, 97, 25}, "Clear 1st 4"},
+        {form.Button5, {560, 448, 97, 25}, "Exit"},        {form.Button7, {560, 280, 97, 25}, "Move Data"},
+    };
+    QWidget* previous = form.RadioBlack;
+    for (const auto& b : buttons) {
+        EXPECT_EQ(b.button->geometry(), b.geometry) << b.caption;
+        EXPECT_EQ(b.button->text(), b.caption);
+        EXPECT_EQ(previous->nextInFocusChain(), b.button) << "tab order before " << b.caption;
+        previous = b.button;
+    }
+    EXPECT_EQ(form.Button1->font().pixelSize(), 15);
+
+    const QList<QAction*> items = form.PopupMenu1->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), "&White");
+    EXPECT_EQ(items[1]->text(), "&Black");
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->text(), "&Save");
+}
+
+TEST_F(Window, StartsOnTheScreenshotRecounted)
+{
+    TForm1 form;
+    EXPECT_EQ(form.state().board_state.black_count, 2);
+    EXPECT_EQ(form.state().board_state.white_count, 2);
+    EXPECT_EQ(form.state().snapshot_number, 0);
+    EXPECT_EQ(form.state().turn, Turn::black);
+    EXPECT_EQ(form.state().panel_colour, builtin_pictures().image5.pixel(1, 1));
+    EXPECT_TRUE(shows_board_picture(form));
+}
+
+TEST_F(Window, SelectorAndMenuSetTheTurnAndAgree)
+{
+    TForm1 form;
+    form.show();
+    QTest::mouseClick(form.RadioWhite, Qt::LeftButton);
+    EXPECT_EQ(form.state().turn, Turn::white);
+    EXPECT_EQ(form.state().board.pixel(85, 219), builtin_pictures().image8.pixel(17, 17));
+    EXPECT_TRUE(shows_board_picture(form));
+
+    form.Black1->trigger();
+    EXPECT_EQ(form.state().turn, Turn::black);
+    EXPECT_TRUE(form.RadioBlack->isChecked());
+    form.White1->trigger();
+    EXPECT_TRUE(form.RadioWhite->isChecked());
+    EXPECT_TRUE(shows_board_picture(form));
+}
+
+TEST_F(Window, PrimaryClickOnACellStampsADiscSecondaryOpensTheMenu)
+{
+    TForm1 form;
+    form.show();
+    QTest::mouseMove(form.Image1, QPoint(130, 80));
+    QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(130, 80));
+    EXPECT_EQ(form.state().board_state.cells[0][0], CellCode::black);
+    EXPECT_EQ(form.state().board_state.black_count, 3);
+    EXPECT_TRUE(shows_board_picture(form));
+
+    QTest::mouseMove(form.Image1, QPoint(170, 80));
+    QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(170, 80));
+    EXPECT_EQ(form.state().board_state.cells[1][0], CellCode::empty);
+    EXPECT_TRUE(form.PopupMenu1->isVisible());
+    form.PopupMenu1->close();
+}
+
+TEST_F(Window, DamagedSnapshotAtStartUpIsReportedBeforeTheWindowOpens)
+{
+    std::ofstream("QX001.bmp") << "not a picture";
+    TForm1* form = nullptr;
+    ErrorBoxWatcher watcher;
+    watcher.arm(&form);
+    form = new TForm1;
+    QApplication::processEvents();
+    EXPECT_EQ(watcher.title, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    EXPECT_TRUE(watcher.text.contains("QX001.bmp")) << watcher.text.toStdString();
+    EXPECT_EQ(watcher.icon, QMessageBox::Critical);
+    EXPECT_FALSE(watcher.window_visible_then);
+    EXPECT_EQ(form->state().snapshot_number, 1);
+    EXPECT_EQ(form->state().board_state.black_count, 2); // the screenshot stays
+    delete form;
+}
+
+TEST_F(Window, FailedCommandShowsTheErrorBoxAndTheWindowGoesOn)
+{
+    TForm1 form;
+    form.show();
+    QDir().mkdir("MoveData.bmp"); // a folder of that name cannot be replaced by a file
+    const TForm1* shown = &form;
+    ErrorBoxWatcher watcher;
+    watcher.arm(&shown);
+    QTest::mouseClick(form.Button7, Qt::LeftButton);
+    EXPECT_TRUE(watcher.text.contains("MoveData.bmp")) << watcher.text.toStdString();
+    EXPECT_TRUE(watcher.window_visible_then);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo::exists("QX001.bmp"));
+}
+
+TEST_F(Window, ExitClosesTheWindow)
+{
+    TForm1 form;
+    form.show();
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
+} // namespace boardmime
