@@ -1,0 +1,79 @@
+# Helpers for driving the real program on a private Xvfb display with real input.
+set -euo pipefail
+
+program=$(realpath "$1")
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start_display() {
+    exec {display_fd}<> <(:)
+    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# Starts the program in the folder $work/files and waits for its window.
+start_program() {
+    mkdir -p "$work/files"
+    (cd "$work/files" && exec "$program" >"$work/app.log" 2>&1) &
+    app_pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^Boardmime$' 2>/dev/null | head -n1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "the window did not open"
+    sleep 0.5 # let the first paint reach the screen
+}
+
+# Clicks at (x, y) of the window's client area with the given button.
+click_at() {
+    xdotool mousemove --window "$window" "$1" "$2" sleep 0.1 click "${3:-1}"
+    sleep 0.4
+}
+
+# Writes the window's top-left 548 x 480 pixels, as the screen shows them, to a PPM file.
+capture_picture() {
+    local geometry x y
+    geometry=$(xdotool getwindowgeometry --shell "$window")
+    x=$(echo "$geometry" | sed -n 's/^X=//p')
+    y=$(echo "$geometry" | sed -n 's/^Y=//p')
+    import -window root -crop "548x480+$x+$y" +repage "$1"
+}
+
+# Counts the pixels that differ between two pictures.
+differing_pixels() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# The colour of one pixel of a picture file as "r,g,b".
+pixel_of() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+wait_for_file() {
+    for _ in $(seq 50); do
+        [ -f "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 was not written"
+}
