@@ -65,10 +65,11 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
     throw BmpError(BmpFault::unsupported, "the bitmap uses a variant this program cannot read (unsupported: " + what + ")");
 }
 
-[[noreturn]] void cut_short(const std::string& part, std::uint64_t needs, std::uint64_t has)
+// `part_is` names the part with its verb: "the bit masks are".
+[[noreturn]] void cut_short(const std::string& part_is, std::uint64_t needs, std::uint64_t has)
 {
     invalid(BmpFault::too_short,
-            part + " is cut short (needs " + std::to_string(needs) + " bytes, has " + std::to_string(has) + ")");
+            part_is + " cut short (needs " + std::to_string(needs) + " bytes, has " + std::to_string(has) + ")");
 }
 
 // Bytes per stored row: whole pixels' bits, padded to 4 bytes.
@@ -108,7 +109,7 @@ std::uint32_t read_file_header(Bytes bytes)
     if ((!bytes.empty() && bytes[0] != 'B') || (bytes.size() > 1 && bytes[1] != 'M'))
         throw BmpError(BmpFault::bad_magic, "the file is not a bitmap: it does not start with \"BM\"");
     if (bytes.size() < file_header_size + 4)
-        cut_short("the file header", file_header_size + 4, bytes.size());
+        cut_short("the file header is", file_header_size + 4, bytes.size());
     return le32(bytes.data() + 10);
 }
 
@@ -136,7 +137,7 @@ Header read_info_header(Bytes bytes)
     h.info_size = le32(bytes.data() + file_header_size);
     check_header_size(h.info_size);
     if (bytes.size() < file_header_size + std::uint64_t(h.info_size))
-        cut_short("the header", file_header_size + h.info_size, bytes.size());
+        cut_short("the header is", file_header_size + h.info_size, bytes.size());
 
     const std::uint8_t* p = bytes.data() + file_header_size;
     if (h.info_size == core_header_size) {
@@ -244,7 +245,7 @@ std::uint64_t read_masks(Bytes bytes, Header& h)
     if (fields && h.info_size == info_header_size) {
         const std::uint64_t count = h.compression == bi_alphabitfields ? 4 : 3;
         if (bytes.size() < end + count * 4)
-            cut_short("the bit masks", end + count * 4, bytes.size());
+            cut_short("the bit masks are", end + count * 4, bytes.size());
         const std::uint8_t* p = bytes.data() + end;
         h.masks = {le32(p), le32(p + 4), le32(p + 8)};
         end += count * 4;
@@ -303,8 +304,8 @@ struct RowFormat {
 
 [[noreturn]] void bad_index(unsigned index, std::size_t palette_size)
 {
-    invalid(BmpFault::bad_data, "a pixel uses colour " + std::to_string(index) + " but the colour table has " +
-                                    std::to_string(palette_size) + " colours");
+    invalid(BmpFault::bad_data, "a pixel uses colour " + std::to_string(index) + ", past the end of the " +
+                                    std::to_string(palette_size) + "-colour table");
 }
 
 void read_indexed_row(const std::uint8_t* src, const RowFormat& f, std::span<Colour> out)
@@ -361,7 +362,7 @@ Picture read_rows(Bytes bytes, const Header& h, const RowFormat& f)
     const std::uint64_t needs = stride * std::uint64_t(rows);
     const std::uint64_t has = bytes.size() - h.data_offset;
     if (needs > has)
-        cut_short("pixel data", needs, has);
+        cut_short("the pixel data is", needs, has);
 
     Picture picture(int(h.width), int(rows));
     const std::uint8_t* src = bytes.data() + h.data_offset;
@@ -482,7 +483,7 @@ void check_data_offset(Bytes bytes, const Header& h, std::uint64_t headers_end)
         invalid(BmpFault::bad_header, "the pixel data offset " + std::to_string(h.data_offset) +
                                           " points inside the headers");
     if (h.data_offset > bytes.size())
-        cut_short("the file", h.data_offset, bytes.size());
+        cut_short("the file is", h.data_offset, bytes.size());
 }
 
 // ---- Writing ----

@@ -167,7 +167,7 @@ const Expected expectations[] = {
     {"b/badrlebis.bmp", bad, nullptr, 0, BmpFault::bad_data, "past the edge"},
     {"b/badrleter.bmp", bad, nullptr, 0, BmpFault::bad_data, "past the edge"},
     {"b/badwidth.bmp", bad, nullptr, 0, BmpFault::bad_header, "width -127"},
-    {"b/pal8badindex.bmp", bad, nullptr, 0, BmpFault::bad_data, "colour table has 101 colours"},
+    {"b/pal8badindex.bmp", bad, nullptr, 0, BmpFault::bad_data, "the 101-colour table"},
     {"b/reallybig.bmp", bad, nullptr, 0, BmpFault::too_large, "3000000 x 2000000"},
     {"b/rgb16-880.bmp", bad, nullptr, 0, BmpFault::bad_header, "blue bit mask is empty"},
     {"b/rletopdown.bmp", bad, nullptr, 0, BmpFault::bad_header, "top row first"},
