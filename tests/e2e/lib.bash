@@ -30,19 +30,34 @@ start_display() {
     export DISPLAY=":$(head -n1 "$work/display")"
 }
 
-# Starts the program in the folder $work/files and waits for its window.
-start_program() {
-    mkdir -p "$work/files"
-    (cd "$work/files" && exec "$program" >"$work/app.log" 2>&1) &
-    app_pid=$!
+# The visible windows titled $1 (xdotool matches titles ignoring case) whose width is $2, or any width.
+visible_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+        if [ -z "${2:-}" ] || xdotool getwindowgeometry --shell "$id" | grep -qx "WIDTH=$2"; then
+            echo "$id"
+        fi
+    done
+}
+
+# Waits for the main window, 672 pixels wide, and sets $window.
+wait_for_main_window() {
     window=""
     for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name '^Boardmime$' 2>/dev/null | head -n1 || true)
+        window=$(visible_windows Boardmime 672 | head -n1)
         [ -n "$window" ] && break
         sleep 0.1
     done
     [ -n "$window" ] || fail "the window did not open"
     sleep 0.5 # let the first paint reach the screen
+}
+
+# Starts the program in the folder $work/files and waits for its window.
+start_program() {
+    mkdir -p "$work/files"
+    (cd "$work/files" && exec "$program" >"$work/app.log" 2>&1) &
+    app_pid=$!
+    wait_for_main_window
 }
 
 # Clicks at (x, y) of the window's client area with the given button.
