@@ -57,6 +57,10 @@ public:
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd_, 0666 & ~mask);
+        // Delayed allocation can report a full disk only now, and the new file must be on disk
+        // before its name replaces the old one, or a crash could leave an empty file.
+        if (::fsync(fd_) != 0)
+            return errno;
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0 ? 0 : errno;
@@ -113,7 +117,7 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
     return true; // the temporary name is unlinked by its destructor, or already gone after a rename
 }
 
-std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path)
+std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path, std::uint64_t max_size)
 {
     // O_NONBLOCK keeps a fifo of that name from hanging the program; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -128,6 +132,11 @@ std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path)
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
         throw UserError("Cannot open \"" + display_name(path) + "\": it is not a regular file");
+    }
+    // Refused before allocating: an oversized file would otherwise fail as a nameless out-of-memory error.
+    if (std::uint64_t(info.st_size) > max_size) {
+        ::close(fd);
+        throw UserError("Cannot read \"" + display_name(path) + "\": the file is too large");
     }
     std::vector<std::uint8_t> bytes(std::size_t(info.st_size));
     std::size_t done = 0;

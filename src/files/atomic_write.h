@@ -23,7 +23,8 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
 // A file's name as messages show it: without "./" for files in the current directory.
 std::string display_name(const std::filesystem::path& path);
 
-// Reads a whole regular file. Throws UserError naming the file and the reason.
-std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path);
+// Reads a whole regular file of at most `max_size` bytes. Throws UserError naming the file and the reason.
+std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path,
+                                          std::uint64_t max_size = UINT64_MAX);
 
 } // namespace boardmime
