@@ -1,0 +1,230 @@
+// Writes that lose nothing: every failure leaves no partial or temporary file and every file
+// that was there before byte-identical, and the error names the file.
+
+#include "files_support.h"
+
+#include "files/atomic_write.h"
+#include "files/move_data.h"
+#include "files/snapshots.h"
+#include "files/templates.h"
+#include "picture/error.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace boardmime::test {
+namespace {
+
+using AtomicWrite = FilesFixture;
+
+TEST_F(AtomicWrite, PlacementDecidesWhetherATakenNameIsReplaced)
+{
+    const Bytes old_bytes{'o', 'l', 'd'};
+    const Bytes new_bytes(5000, 0x5A);
+    struct Case {
+        Placement placement;
+        bool existing;
+        bool placed;
+    };
+    const Case cases[] = {
+        {Placement::replace, false, true},
+        {Placement::replace, true, true},
+        {Placement::only_if_free, false, true},
+        {Placement::only_if_free, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "only_if_free " << (c.placement == Placement::only_if_free)
+                                        << ", existing " << c.existing);
+        TempFolder case_folder;
+        const fs::path target = case_folder / "QX001.bmp";
+        if (c.existing)
+            write_bytes(target, old_bytes);
+        EXPECT_EQ(write_file_atomically(target, new_bytes, c.placement), c.placed);
+        EXPECT_EQ(read_bytes(target), c.placed ? new_bytes : old_bytes);
+        EXPECT_EQ(entries(case_folder.path()), std::set<std::string>{"QX001.bmp"});
+    }
+}
+
+TEST_F(AtomicWrite, NewFilesAreSharedAsTheUmaskAllows)
+{
+    // The temporary file is created private; the finished file must not stay that way.
+    const mode_t old_mask = ::umask(022);
+    write_file_atomically(file("a.bmp"), Bytes{1}, Placement::replace);
+    write_file_atomically(file("b.bmp"), Bytes{1}, Placement::only_if_free);
+    ::umask(old_mask);
+    for (const char* name : {"a.bmp", "b.bmp"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(file(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0644u) << name;
+    }
+}
+
+TEST_F(AtomicWrite, ReadingRefusesWhatIsNoRegularFile)
+{
+    fs::create_directory(file("folder.bmp"));
+    ASSERT_EQ(::mkfifo(file("fifo.bmp").c_str(), 0644), 0);
+    for (const char* name : {"folder.bmp", "fifo.bmp", "missing.bmp"}) {
+        try {
+            read_whole_file(file(name));
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const UserError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Runs one command in a child under a file-size limit below the size of what it writes.
+// Returns "" when it threw a UserError naming `name`, or what happened instead.
+std::string fails_under_size_limit(const std::function<void()>& command, const std::string& name)
+{
+    // The program ignores SIGXFSZ so that the write fails with EFBIG instead of ending it.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100000, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return "setrlimit failed";
+    try {
+        command();
+    } catch (const UserError& e) {
+        const std::string message = e.what();
+        return message.find(name) == std::string::npos ? "message without the name: " + message : "";
+    }
+    return "no error";
+}
+
+using FilesFailure = FilesFixture;
+
+TEST_F(FilesFailure, AFileSizeLimitLeavesNoPartFileAndEveryOldFileIntact)
+{
+    // Every old file is smaller than the limit, every new one larger.
+    write_bytes(file("QX001.bmp"), encode_bmp(Picture(20, 20, colours::black)));
+    write_bytes(file("QX000W.bmp"), {'o', 'l', 'd', 'W'});
+    write_bytes(file("QX000B.bmp"), {'o', 'l', 'd', 'B'});
+    write_bytes(file("MoveData.bmp"), {'o', 'l', 'd', 'M'});
+    std::map<std::string, Bytes> before;
+    for (const std::string& name : entries(folder.path()))
+        before[name] = read_bytes(file(name));
+
+    const std::pair<const char*, std::function<std::string()>> commands[] = {
+        {"save",
+         [&] {
+             std::string result = fails_under_size_limit([&] { save_snapshot(state); }, "QX002.bmp");
+             if (result.empty() && state.snapshot_number != 2)
+                 result = "snapshot number " + std::to_string(state.snapshot_number) + " after the failed save";
+             // The next save starts above the failed number.
+             const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+             ::setrlimit(RLIMIT_FSIZE, &unlimited);
+             if (result.empty()) {
+                 save_snapshot(state);
+                 if (state.snapshot_number != 3 || !fs::is_regular_file(file("QX003.bmp")))
+                     result = "the save after the failed one did not write QX003.bmp";
+                 fs::remove(file("QX003.bmp"));
+             }
+             return result;
+         }},
+        {"templates", [&] { return fails_under_size_limit([&] { make_templates(state); }, "QX000W.bmp"); }},
+        {"move data", [&] { return fails_under_size_limit([&] { write_move_data(state); }, "MoveData.bmp"); }},
+    };
+    for (const auto& [what, command] : commands) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(run_in_child(command), "");
+        EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"MoveData.bmp", "QX000B.bmp", "QX000W.bmp", "QX001.bmp"}));
+        for (const auto& [name, bytes] : before)
+            EXPECT_EQ(read_bytes(file(name)), bytes) << name;
+    }
+}
+
+TEST_F(FilesFailure, AFolderThatCannotBeWrittenLeavesEverythingAsItWas)
+{
+    write_bytes(file("QX001.bmp"), encode_bmp(Picture(20, 20, colours::black)));
+    write_bytes(file("QX000W.bmp"), {'o', 'l', 'd', 'W'});
+    write_bytes(file("MoveData.bmp"), {'o', 'l', 'd', 'M'});
+    std::map<std::string, Bytes> before;
+    for (const std::string& name : entries(folder.path()))
+        before[name] = read_bytes(file(name));
+    fs::permissions(folder.path(), fs::perms(0555));
+
+    // Root writes anywhere, so as root the child takes an ordinary user's identity first.
+    const std::string report = run_in_child([&]() -> std::string {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return "skip";
+        const std::pair<const char*, std::function<void()>> commands[] = {
+            {"QX002.bmp", [&] { save_snapshot(state); }},
+            {"QX000W.bmp", [&] { make_templates(state); }},
+            {"MoveData.bmp", [&] { write_move_data(state); }},
+        };
+        for (const auto& [name, command] : commands) {
+            try {
+                command();
+                return std::string("no error writing ") + name;
+            } catch (const UserError& e) {
+                if (std::string(e.what()).find(name) == std::string::npos)
+                    return std::string("message without ") + name + ": " + e.what();
+            }
+        }
+        return state.snapshot_number == 2 ? "" : "snapshot number " + std::to_string(state.snapshot_number);
+    });
+    fs::permissions(folder.path(), fs::perms(0700));
+    if (report == "skip")
+        GTEST_SKIP() << "cannot take another user's identity here";
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"MoveData.bmp", "QX000W.bmp", "QX001.bmp"}));
+    for (const auto& [name, bytes] : before)
+        EXPECT_EQ(read_bytes(file(name)), bytes) << name;
+}
+
+TEST_F(FilesFailure, AFolderThatIsNotThereOrIsAFileIsReportedByTheFileName)
+{
+    write_bytes(file("plain"), {'p'});
+    for (const fs::path& bad : {file("missing"), file("plain")}) {
+        SCOPED_TRACE(bad.filename().string());
+        ProgramState writing = initial_program_state();
+        writing.folder = bad;
+        const std::pair<const char*, std::function<void()>> commands[] = {
+            {"QX001.bmp", [&] { save_snapshot(writing); }},
+            {"QX000W.bmp", [&] { make_templates(writing); }},
+            {"MoveData.bmp", [&] { write_move_data(writing); }},
+        };
+        for (const auto& [name, command] : commands) {
+            try {
+                command();
+                ADD_FAILURE() << "no error writing " << name;
+            } catch (const UserError& e) {
+                EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_EQ(writing.snapshot_number, 1);
+    }
+    EXPECT_EQ(entries(folder.path()), std::set<std::string>{"plain"});
+    EXPECT_EQ(read_bytes(file("plain")), Bytes{'p'});
+}
+
+TEST_F(FilesFailure, MessagesNameFilesInTheCurrentDirectoryWithoutADotSlash)
+{
+    // The program works in the current directory, whose files the user knows by their bare names.
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    state.folder = ".";
+    write_bytes("QX001.bmp", {'j', 'u', 'n', 'k'});
+    fs::create_directory("QX000W.bmp");
+    std::vector<std::string> messages;
+    for (const std::function<void()>& command :
+         std::initializer_list<std::function<void()>>{[&] { reload_last_snapshot(state); },
+                                                      [&] { make_templates(state); }}) {
+        try {
+            command();
+        } catch (const UserError& e) {
+            messages.push_back(e.what());
+        }
+    }
+    fs::current_path(previous);
+    ASSERT_EQ(messages.size(), 2u);
+    for (const std::string& message : messages) {
+        EXPECT_EQ(message.find("./"), std::string::npos) << message;
+        EXPECT_TRUE(message.find("QX001.bmp") != std::string::npos || message.find("QX000W.bmp") != std::string::npos)
+            << message;
+    }
+}
+
+} // namespace
+} // namespace boardmime::test
