@@ -122,7 +122,6 @@ void check_header_size(std::uint32_t size)
     case 56:
     case 108:
     case 124:
-        return;
     case os2_short_header_size:
     case os2_header_size:
         return;

@@ -260,25 +260,27 @@ TEST(BmpSuite, DecodedPictureKeepsTheFileResolution)
     EXPECT_EQ(p.resolution, (Resolution{2835, 1417}));
 }
 
-TEST(BmpSuite, EveryCutOffGoodFileFails)
+// Whatever the cut, the reader sees that bytes are missing: no picture, no other fault, no crash.
+TEST(BmpSuite, EveryCutOffGoodFileFailsAsTooShort)
 {
     for (const auto& entry : fs::directory_iterator(suite_dir / "g")) {
         const auto bytes = read_bytes(entry.path());
         SCOPED_TRACE(entry.path().filename().string());
-        std::size_t decoded = 0, other_error = 0, first_bad = 0;
+        std::size_t wrong = 0;
+        std::string first_wrong;
         for (std::size_t length = 0; length < bytes.size(); ++length) {
+            std::string what = "decoded";
             try {
                 decode_bmp(std::span(bytes.data(), length));
-                if (decoded++ == 0)
-                    first_bad = length;
-            } catch (const BmpError&) {
-            } catch (...) {
-                if (other_error++ == 0)
-                    first_bad = length;
+            } catch (const BmpError& e) {
+                if (e.fault() == BmpFault::too_short)
+                    continue;
+                what = e.what();
             }
+            if (wrong++ == 0)
+                first_wrong = std::to_string(length) + " bytes: " + what;
         }
-        EXPECT_EQ(decoded, 0u) << "a prefix decoded, the first of " << first_bad << " bytes";
-        EXPECT_EQ(other_error, 0u) << "a prefix threw something else, the first of " << first_bad << " bytes";
+        EXPECT_EQ(wrong, 0u) << "the first at " << first_wrong;
     }
 }
 
