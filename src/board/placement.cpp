@@ -14,15 +14,20 @@ std::optional<Cell> cell_at(Point pointer)
                 (pointer.y - board_geometry::origin.y) / board_geometry::pitch};
 }
 
+void place_disc(ProgramState& state, Cell cell)
+{
+    const Point at = board_geometry::cell_top_left(cell.column, cell.row);
+    const BuiltinPictures& images = builtin_pictures();
+    state.board.draw(at.x, at.y, state.turn == Turn::white ? images.image3 : images.image2);
+    recount(state.board, state.panel_colour, state.board_state);
+}
+
 bool click_board(ProgramState& state)
 {
     const std::optional<Cell> cell = cell_at(state.pointer);
     if (!cell)
         return false;
-    const Point at = board_geometry::cell_top_left(cell->column, cell->row);
-    const BuiltinPictures& images = builtin_pictures();
-    state.board.draw(at.x, at.y, state.turn == Turn::white ? images.image3 : images.image2);
-    recount(state.board, state.panel_colour, state.board_state);
+    place_disc(state, *cell);
     return true;
 }
 

@@ -15,6 +15,9 @@ struct Cell {
 // The board cell under a pointer position, or nothing outside 123 <= x <= 425, 71 <= y <= 373.
 std::optional<Cell> cell_at(Point pointer);
 
+// Stamps the disc of the side to move at the cell's top-left and recounts.
+void place_disc(ProgramState& state, Cell cell);
+
 // A click on the board picture: stamps the disc of the side to move on the cell under the
 // last pointer position and recounts. Returns whether a disc was placed.
 bool click_board(ProgramState& state);
