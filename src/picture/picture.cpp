@@ -2,12 +2,41 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace boardmime {
 
 Picture::Picture(int width, int height, Colour fill)
     : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height), fill)
 {
+    mark_changed(bounds());
+}
+
+void Picture::mark_changed(Rect area)
+{
+    if (area.empty())
+        return;
+    // A handful of separate areas keeps a click cheap to show (a cell and two counts); past that,
+    // one bounding box is as good.
+    constexpr std::size_t most_areas = 8;
+    for (Rect& known : changed_) {
+        if (known.intersected(area) == area)
+            return;
+    }
+    if (changed_.size() < most_areas) {
+        changed_.push_back(area);
+        return;
+    }
+    Rect all = area;
+    for (const Rect& known : changed_)
+        all = {std::min(all.left, known.left), std::min(all.top, known.top), std::max(all.right, known.right),
+               std::max(all.bottom, known.bottom)};
+    changed_.assign(1, all);
+}
+
+std::vector<Rect> Picture::take_changed()
+{
+    return std::exchange(changed_, {});
 }
 
 void Picture::fill(Rect area, Colour c)
@@ -15,6 +44,7 @@ void Picture::fill(Rect area, Colour c)
     const Rect clipped = area.intersected(bounds());
     if (clipped.empty())
         return;
+    mark_changed(clipped);
     for (int y = clipped.top; y < clipped.bottom; ++y) {
         auto r = row(y);
         std::fill(r.begin() + clipped.left, r.begin() + clipped.right, c);
@@ -42,6 +72,7 @@ void Picture::draw(int x, int y, const Picture& source)
     const Rect target = Rect::from_size(x, y, source.width(), source.height()).intersected(bounds());
     if (target.empty())
         return;
+    mark_changed(target);
     const bool keyed = source.transparent;
     const Colour key = source.pixel(0, source.height() - 1);
     for (int ty = target.top; ty < target.bottom; ++ty) {

@@ -39,17 +39,24 @@ public:
     }
     void set_pixel(int x, int y, Colour c)
     {
-        if (x >= 0 && y >= 0 && x < width_ && y < height_)
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) {
             pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = c;
+            mark_changed({x, y, x + 1, y + 1});
+        }
     }
 
-    // Precondition: 0 <= y < height().
+    // Precondition: 0 <= y < height(). Whoever writes through a row marks what it changed.
     std::span<Colour> row(int y) { return {pixels_.data() + std::size_t(y) * std::size_t(width_), std::size_t(width_)}; }
     std::span<const Colour> row(int y) const
     {
         return {pixels_.data() + std::size_t(y) * std::size_t(width_), std::size_t(width_)};
     }
     std::span<const Colour> pixels() const { return pixels_; }
+
+    // The areas changed since the last take_changed(), so a view can refresh only those.
+    // A new picture counts as changed all over. Precondition for mark_changed: `area` lies in bounds().
+    void mark_changed(Rect area);
+    std::vector<Rect> take_changed();
 
     // A transparent picture leaves the target's pixels wherever it shows its key colour,
     // the colour of its bottom-left pixel.
@@ -84,6 +91,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Colour> pixels_;
+    std::vector<Rect> changed_;
 };
 
 } // namespace boardmime

@@ -253,6 +253,7 @@ void draw_glyph(Picture& picture, const Glyph& g, int gx, int gy, Colour colour)
     const Rect box = Rect::from_size(gx, gy, g.width, g.rows).intersected(picture.bounds());
     if (box.empty())
         return;
+    picture.mark_changed(box);
     for (int y = box.top; y < box.bottom; ++y) {
         const std::uint8_t* cov = g.coverage.data() + std::size_t(y - gy) * std::size_t(g.width);
         std::span<Colour> row = picture.row(y);

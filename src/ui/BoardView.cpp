@@ -5,12 +5,12 @@
 
 namespace boardmime {
 
-BoardView::BoardView(const Picture& picture, QWidget* parent) : QWidget(parent), picture_(picture)
+BoardView::BoardView(Picture& picture, QWidget* parent) : QWidget(parent), picture_(picture)
 {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    picture_replaced();
+    refresh();
 }
 
 void BoardView::copy_to_display(Rect area)
@@ -26,20 +26,17 @@ void BoardView::copy_to_display(Rect area)
     }
 }
 
-void BoardView::picture_changed(Rect area)
+void BoardView::refresh()
 {
-    copy_to_display(area);
-    const Rect clipped = area.intersected(picture_.bounds());
-    if (!clipped.empty())
-        update(clipped.left, clipped.top, clipped.width(), clipped.height());
-}
-
-void BoardView::picture_replaced()
-{
-    if (display_.width() != picture_.width() || display_.height() != picture_.height())
+    std::vector<Rect> changed = picture_.take_changed();
+    if (display_.width() != picture_.width() || display_.height() != picture_.height()) {
         display_ = QImage(picture_.width(), picture_.height(), QImage::Format_RGB32);
-    copy_to_display(picture_.bounds());
-    update();
+        changed.assign(1, picture_.bounds());
+    }
+    for (const Rect& area : changed) {
+        copy_to_display(area);
+        update(area.left, area.top, area.width(), area.height());
+    }
 }
 
 void BoardView::paintEvent(QPaintEvent* event)

@@ -17,12 +17,11 @@ class BoardView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit BoardView(const Picture& picture, QWidget* parent = nullptr);
+    explicit BoardView(Picture& picture, QWidget* parent = nullptr);
 
-    // The picture changed in `area` (picture pixels); the screen catches up on the next paint.
-    void picture_changed(Rect area);
-    // The picture was replaced whole, possibly at another size.
-    void picture_replaced();
+    // Brings the display copy up to date with what the picture says it changed, or all of it when
+    // the picture was replaced at another size; the screen catches up on the next paint.
+    void refresh();
 
     const QImage& shown_image() const { return display_; }
 
@@ -41,7 +40,7 @@ protected:
 private:
     void copy_to_display(Rect area);
 
-    const Picture& picture_;
+    Picture& picture_;
     QImage display_; // the picture in the screen's format, refreshed only where it changed
     bool primary_pressed_ = false;
 };

@@ -177,7 +177,7 @@ void TForm1::show_state()
     QAbstractButton* selected = turn_items_->button(int(state_.turn));
     if (!selected->isChecked())
         selected->setChecked(true);
-    Image1->picture_replaced();
+    Image1->refresh();
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -79,8 +79,9 @@ TEST_F(Templates, PaintOutTheCentreDiscsAndShowEachSideToMoveWithTheOldCounts)
     // The window shows the Black template with only its counts rewritten.
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 548; ++x) {
-            if (!in_any(std::begin(count_areas), std::end(count_areas), {x, y}))
+            if (!in_any(std::begin(count_areas), std::end(count_areas), {x, y})) {
                 ASSERT_EQ(state.board.pixel(x, y), black.pixel(x, y)) << "at (" << x << ", " << y << ")";
+            }
         }
     }
     EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"QX000B.bmp", "QX000W.bmp"}));

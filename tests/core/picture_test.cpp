@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace boardmime {
 namespace {
@@ -177,6 +179,28 @@ TEST(Picture, NewPictureHasTheDefaultDrawingState)
     EXPECT_EQ(picture.state.brush_colour, colours::white);
     EXPECT_EQ(picture.state.font_colour, colours::black);
     EXPECT_FALSE(picture.transparent);
+}
+
+TEST(Picture, ReportsTheAreasItsOperationsChanged)
+{
+    Picture picture = canvas(40, 30);
+    EXPECT_EQ(picture.take_changed(), std::vector<Rect>{picture.bounds()}); // new: changed all over
+    EXPECT_TRUE(picture.take_changed().empty());
+
+    picture.rectangle(-5, -5, 4, 3);
+    picture.draw(30, 25, keyed_source());
+    picture.line(10, 10, 10, 10); // paints nothing
+    picture.set_pixel(39, 0, colours::black);
+    picture.set_pixel(39, 0, colours::white); // already known
+    EXPECT_EQ(picture.take_changed(), (std::vector<Rect>{{0, 0, 4, 3}, {30, 25, 33, 27}, {39, 0, 40, 1}}));
+
+    // Past a handful of areas they merge, still covering every change.
+    for (int i = 0; i < 20; ++i)
+        picture.set_pixel(2 * i, i, colours::black);
+    const std::vector<Rect> merged = picture.take_changed();
+    EXPECT_LE(merged.size(), 8u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(std::any_of(merged.begin(), merged.end(), [i](Rect r) { return r.contains({2 * i, i}); })) << i;
 }
 
 } // namespace
