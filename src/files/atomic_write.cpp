@@ -25,7 +25,11 @@ public:
     explicit TemporaryFile(const std::filesystem::path& target)
     {
         const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        // Hidden, beside the target, so the final move stays within one file system.
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".XXXXXX";
+        std::string pattern = (folder / name).string();
         fd_ = ::mkstemp(pattern.data());
         if (fd_ < 0)
             fail("write", target, errno);
