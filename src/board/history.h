@@ -1,0 +1,84 @@
+#pragma once
+
+#include "board/program_state.h"
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace boardmime {
+
+// What undo and redo bring back: the board picture (pixels, drawing state, resolution), what the
+// last recount read, and the side to move. The snapshot number, the pointer and the files are not
+// part of it.
+struct EditState {
+    Picture board;
+    BoardState board_state;
+    Turn turn = Turn::black;
+};
+
+EditState capture_edit_state(const ProgramState& state);
+
+// A linear undo history of the commands that changed the board picture, the board state or the
+// turn. A step keeps only the 32 x 32 tiles whose pixels changed, before and after, unless the
+// picture changed size (a reload of another picture), which keeps both pictures whole. The steps
+// together never hold more than the byte limit; the oldest go first to make room.
+class History {
+public:
+    static constexpr std::size_t default_byte_limit = std::size_t(64) << 20;
+    static constexpr int tile_side = 32;
+
+    explicit History(std::size_t byte_limit = default_byte_limit) : byte_limit_(byte_limit) {}
+
+    // Records the change from `before` to the state now as one step, dropping any redo steps.
+    // A command that changed nothing records nothing. Returns whether a step was recorded
+    // (false too for a step larger than the whole limit, which also empties the history).
+    bool record(const EditState& before, const ProgramState& after);
+
+    // Restores the state before the last step / after the next one and marks the restored areas
+    // of the picture changed. Returns false when there is nothing to undo / redo.
+    bool undo(ProgramState& state);
+    bool redo(ProgramState& state);
+
+    bool can_undo() const { return position_ > 0; }
+    bool can_redo() const { return position_ < steps_.size(); }
+    std::size_t undo_steps() const { return position_; }
+    std::size_t redo_steps() const { return steps_.size() - position_; }
+    std::size_t bytes() const { return bytes_; }
+    std::size_t byte_limit() const { return byte_limit_; }
+    void clear();
+
+private:
+    struct Side {
+        BoardState board_state;
+        Turn turn = Turn::black;
+        DrawingState drawing;
+        Resolution resolution;
+        bool transparent = false;
+    };
+    struct Tile {
+        Rect area;
+        std::vector<Colour> before;
+        std::vector<Colour> after;
+    };
+    struct Step {
+        Side before;
+        Side after;
+        int width = 0; // the picture's size, when it kept it
+        int height = 0;
+        std::vector<Tile> tiles;
+        std::optional<Picture> whole_before; // both set when the picture changed size
+        std::optional<Picture> whole_after;
+        std::size_t bytes = 0;
+    };
+
+    bool apply(const Step& step, bool forward, ProgramState& state);
+
+    std::deque<Step> steps_;
+    std::size_t position_ = 0; // steps_[0 .. position_) can be undone
+    std::size_t bytes_ = 0;
+    std::size_t byte_limit_;
+};
+
+} // namespace boardmime

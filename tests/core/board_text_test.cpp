@@ -1,0 +1,59 @@
+#include "assets/builtin_pictures.h"
+#include "board/board_text.h"
+#include "board/placement.h"
+#include "board/recount.h"
+
+#include <gtest/gtest.h>
+
+namespace boardmime {
+namespace {
+
+TEST(BoardText, ReadsTheLastRecountTopRowFirstWithTheSideToMove)
+{
+    ProgramState state = initial_program_state();
+    state.panel_colour = builtin_pictures().image5.pixel(1, 1);
+    recount(state.board, state.panel_colour, state.board_state);
+    EXPECT_EQ(board_text(state.board_state, Turn::black), "--------\n"
+                                                          "--------\n"
+                                                          "--------\n"
+                                                          "---OX---\n"
+                                                          "---XO---\n"
+                                                          "--------\n"
+                                                          "--------\n"
+                                                          "--------\n"
+                                                          "X to move\n");
+
+    // Corners tell columns from rows: (7, 0) is the top row's last cell, (0, 7) the bottom row's first.
+    state.turn = Turn::white;
+    place_disc(state, {7, 0});
+    state.turn = Turn::black;
+    place_disc(state, {0, 7});
+    EXPECT_EQ(board_text(state.board_state, Turn::white), "-------O\n"
+                                                          "--------\n"
+                                                          "--------\n"
+                                                          "---OX---\n"
+                                                          "---XO---\n"
+                                                          "--------\n"
+                                                          "--------\n"
+                                                          "X-------\n"
+                                                          "O to move\n");
+}
+
+TEST(BoardText, ShowsWhatTheRecountReadNotThePicture)
+{
+    BoardState read;
+    read.cells[2][5] = CellCode::white;
+    read.cells[5][2] = CellCode::black;
+    EXPECT_EQ(board_text(read, Turn::black), "--------\n"
+                                             "--------\n"
+                                             "-----X--\n"
+                                             "--------\n"
+                                             "--------\n"
+                                             "--O-----\n"
+                                             "--------\n"
+                                             "--------\n"
+                                             "X to move\n");
+}
+
+} // namespace
+} // namespace boardmime
