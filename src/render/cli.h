@@ -1,0 +1,15 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace boardmime {
+
+// The whole of boardmime-render after its program name: reads positions from the named file or
+// `in`, renders each into the output folder, lists what it wrote on `out` and reports bad lines,
+// failures and progress on `err`. Returns the exit status: 0 when every line rendered, 1 after a
+// bad line or a failure, 2 for a command line it does not understand.
+int run_render(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err);
+
+} // namespace boardmime
