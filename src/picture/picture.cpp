@@ -7,8 +7,11 @@
 namespace boardmime {
 
 Picture::Picture(int width, int height, Colour fill)
-    : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height), fill)
+    : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height))
 {
+    // Zeroed storage comes cheaply; decoders ask for black and overwrite every pixel anyway.
+    if (fill != Colour{})
+        std::fill(pixels_.begin(), pixels_.end(), fill);
     mark_changed(bounds());
 }
 

@@ -1,0 +1,91 @@
+#include "picture/bgr_rows.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace boardmime {
+
+namespace {
+
+// Portable: four pixels as three 32-bit words at a time.
+void pack_bgr_words(const Colour* in, std::size_t count, std::uint8_t* out)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4, out += 12) {
+        const std::uint32_t a = swap_red_blue(in[i].value), b = swap_red_blue(in[i + 1].value);
+        const std::uint32_t c = swap_red_blue(in[i + 2].value), d = swap_red_blue(in[i + 3].value);
+        store_word(out, a | b << 24);
+        store_word(out + 4, b >> 8 | c << 16);
+        store_word(out + 8, c >> 16 | d << 8);
+    }
+    for (; i < count; ++i, out += 3) {
+        out[0] = in[i].blue();
+        out[1] = in[i].green();
+        out[2] = in[i].red();
+    }
+}
+
+void unpack_bgr_words(const std::uint8_t* in, std::size_t count, Colour* out)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4, in += 12) {
+        const std::uint32_t w0 = load_word(in), w1 = load_word(in + 4), w2 = load_word(in + 8);
+        out[i] = Colour{swap_red_blue(w0 & 0xFFFFFFu)};
+        out[i + 1] = Colour{swap_red_blue((w0 >> 24 | w1 << 8) & 0xFFFFFFu)};
+        out[i + 2] = Colour{swap_red_blue((w1 >> 16 | w2 << 16) & 0xFFFFFFu)};
+        out[i + 3] = Colour{swap_red_blue(w2 >> 8)};
+    }
+    for (; i < count; ++i, in += 3)
+        out[i] = Colour::rgb(in[2], in[1], in[0]);
+}
+
+#if defined(__x86_64__)
+// One byte shuffle moves four pixels. Each 16-byte load or store may reach past the four pixels'
+// 12 bytes, so the last group of a row goes through the portable code.
+__attribute__((target("ssse3"))) void pack_bgr_ssse3(const Colour* in, std::size_t count, std::uint8_t* out)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 4, out += 12) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(pixels, order));
+    }
+    pack_bgr_words(in + i, count - i, out);
+}
+
+__attribute__((target("ssse3"))) void unpack_bgr_ssse3(const std::uint8_t* in, std::size_t count, Colour* out)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 4, in += 12) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi8(bytes, order));
+    }
+    unpack_bgr_words(in, count - i, out + i);
+}
+
+const bool has_ssse3 = __builtin_cpu_supports("ssse3");
+#endif
+
+} // namespace
+
+void pack_bgr(const Colour* in, std::size_t count, std::uint8_t* out)
+{
+#if defined(__x86_64__)
+    if (has_ssse3)
+        return pack_bgr_ssse3(in, count, out);
+#endif
+    pack_bgr_words(in, count, out);
+}
+
+void unpack_bgr(const std::uint8_t* in, std::size_t count, Colour* out)
+{
+#if defined(__x86_64__)
+    if (has_ssse3)
+        return unpack_bgr_ssse3(in, count, out);
+#endif
+    unpack_bgr_words(in, count, out);
+}
+
+} // namespace boardmime

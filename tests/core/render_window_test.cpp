@@ -1,0 +1,133 @@
+// A rendered position must be the picture a user of the window gets for the same edits.
+#include "board/banner.h"
+#include "board/placement.h"
+#include "board/turn.h"
+#include "files/move_data.h"
+#include "files/snapshots.h"
+#include "files/start_up.h"
+#include "files/templates.h"
+#include "files_support.h"
+#include "picture/board_geometry.h"
+#include "render/render.h"
+
+#include <algorithm>
+#include <random>
+
+namespace boardmime {
+namespace {
+
+using namespace test;
+
+Position parsed(const std::string& line)
+{
+    const auto result = parse_position(line);
+    if (const auto* reason = std::get_if<std::string>(&result))
+        throw std::runtime_error(line + ": " + *reason);
+    return std::get<Position>(result);
+}
+
+struct Click {
+    Cell cell;
+    Turn colour;
+};
+
+// The window in an empty folder: start-up, "Clear 1st 4", then for each disc in a shuffled
+// order the selector set to its colour and a click on the middle of its cell, then the side to
+// move chosen, "Which Wins?" when asked, "Save" and "Move Data".
+ProgramState window_session(const fs::path& folder, const Position& position, bool banner, std::uint32_t seed)
+{
+    ProgramState state = initial_program_state();
+    state.folder = folder;
+    run_start_up(state);
+    make_templates(state);
+    std::vector<Click> clicks;
+    for (int column = 0; column < 8; ++column)
+        for (int row = 0; row < 8; ++row)
+            if (position.cells[column][row] != CellCode::empty)
+                clicks.push_back({{column, row}, position.cells[column][row] == CellCode::black ? Turn::black : Turn::white});
+    std::shuffle(clicks.begin(), clicks.end(), std::mt19937(seed));
+    for (const Click& click : clicks) {
+        set_turn(state, click.colour);
+        const Point top_left = board_geometry::cell_top_left(click.cell.column, click.cell.row);
+        state.pointer = {top_left.x + 19, top_left.y + 19};
+        EXPECT_TRUE(click_board(state));
+    }
+    set_turn(state, position.to_move);
+    if (banner)
+        show_result(state.board, state.board_state);
+    save_snapshot(state);
+    write_move_data(state);
+    return state;
+}
+
+std::string random_line(std::mt19937& random, const char* alphabet)
+{
+    std::string line;
+    for (int i = 0; i < 64; ++i)
+        line += alphabet[random() % 3];
+    return line + (random() % 2 ? " X" : " O");
+}
+
+TEST(RenderWindow, RenderedFilesEqualTheWindowsForTheSameEdits)
+{
+    std::mt19937 random(8);
+    const auto board = [](std::initializer_list<std::pair<int, char>> discs, const char* side) {
+        std::string cells(64, '-');
+        for (const auto& [at, c] : discs)
+            cells[std::size_t(at)] = c;
+        return cells + side;
+    };
+    std::vector<std::string> lines = {
+        board({}, " X"),                                         // nothing but the cleared board
+        board({}, " O"),                                         // ... with White to move
+        board({{27, 'O'}, {28, 'X'}, {35, 'X'}, {36, 'O'}}, " X"), // the opening again
+        std::string(64, 'X') + " O",                             // a full board, counts of two digits
+        std::string(64, 'O') + " X",
+        board({{0, 'X'}, {7, 'O'}, {56, 'O'}, {63, 'X'}}, " O"),  // corners only
+        board({{0, 'X'}}, " O"),                                 // a single disc, its colour not to move
+    };
+    for (int i = 0; i < 6; ++i)
+        lines.push_back(random_line(random, i % 2 ? "XO-" : "XO."));
+
+    for (const bool banner : {false, true}) {
+        // One renderer for every position, so that nothing left from one can reach the next.
+        TempFolder rendered_folder;
+        Renderer renderer(rendered_folder.path(), banner);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(lines[i] + (banner ? " with the banner" : ""));
+            const Position position = parsed(lines[i]);
+            const Renderer::Written written = renderer.render(position);
+            ASSERT_EQ(written.number, std::int32_t(i + 1));
+            ASSERT_TRUE(written.move_data);
+
+            TempFolder window_folder;
+            const ProgramState window = window_session(window_folder.path(), position, banner, std::uint32_t(i));
+            ASSERT_EQ(window.snapshot_number, 1);
+            const Bytes window_snapshot = read_bytes(window_folder / "QX001.bmp");
+            const Bytes rendered_snapshot = read_bytes(rendered_folder / snapshot_name(written.number));
+            if (rendered_snapshot != window_snapshot) {
+                EXPECT_TRUE(same_pixels(decode_bmp(rendered_snapshot), decode_bmp(window_snapshot)));
+                ADD_FAILURE() << "the snapshot files differ";
+            }
+            EXPECT_EQ(read_bytes(rendered_folder / move_data_name(written.number)),
+                      read_bytes(window_folder / "MoveData.bmp"));
+            EXPECT_EQ(renderer.draw(position).board_state, window.board_state);
+        }
+    }
+}
+
+TEST(RenderWindow, TheCountsAndTurnIndicatorsShowThePosition)
+{
+    // Not only equal to the window: the picture itself reads back as the position.
+    Renderer renderer(".", false);
+    const Position position = parsed("XXX-----OO" + std::string(54, '-') + " O");
+    const ProgramState state = renderer.draw(position);
+    EXPECT_EQ(state.board_state.black_count, 3);
+    EXPECT_EQ(state.board_state.white_count, 2);
+    EXPECT_EQ(state.board_state.cells, position.cells);
+    EXPECT_EQ(probe_turn(state.board), Turn::white);
+    EXPECT_EQ(probe_turn(renderer.draw(parsed(std::string(64, '-') + " X")).board), Turn::black);
+}
+
+} // namespace
+} // namespace boardmime
