@@ -73,7 +73,6 @@ TEST_F(RenderCli, BadLinesAreReportedAndSkippedAndTheRestRendered)
 
 TEST_F(RenderCli, EveryGoodLineExitsZeroAndReadsAFileByName)
 {
-    write_bytes(folder / "positions.txt", Bytes{});
     {
         std::ofstream file(folder / "positions.txt");
         file << "\xEF\xBB\xBF" << empty_board << " O\n" << black_corner << " X\n";
