@@ -9,7 +9,8 @@ BoardView::BoardView(Picture& picture, QWidget* parent) : QWidget(parent), pictu
 {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // paintEvent covers every pixel itself, so Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     refresh();
 }
 
@@ -41,10 +42,13 @@ void BoardView::refresh()
 
 void BoardView::paintEvent(QPaintEvent* event)
 {
-    // Below or beside a smaller picture the window's background shows.
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.drawImage(0, 0, display_);
+    // Below or beside a smaller picture the window's background shows.
+    const QRegion uncovered = event->region() - QRect(0, 0, display_.width(), display_.height());
+    for (const QRect& area : uncovered)
+        painter.fillRect(area, palette().window());
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event)
