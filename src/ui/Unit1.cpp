@@ -1,7 +1,7 @@
 #include "ui/Unit1.h"
 
-#include "assets/builtin_pictures.h"
 #include "board/banner.h"
+#include "board/board_text.h"
 #include "board/placement.h"
 #include "board/turn.h"
 #include "files/move_data.h"
@@ -9,9 +9,11 @@
 #include "files/start_up.h"
 #include "files/templates.h"
 #include "ui/BoardView.h"
+#include "ui/Icon.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -36,16 +38,20 @@ QFont arial_pixels(int pixels)
     return font;
 }
 
-QPixmap miniature(const Picture& picture, int side)
+// The platform's keys for a standard action, then the given ones it lacks, so that the keys
+// people know from elsewhere work whatever the platform's conventions say.
+QList<QKeySequence> keys(QKeySequence::StandardKey standard, std::initializer_list<QKeySequence> also)
 {
-    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const Colour c = picture.pixel(x, y);
-            image.setPixel(x, y, qRgb(c.red(), c.green(), c.blue()));
-        }
-    return QPixmap::fromImage(image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                  .convertToFormat(QImage::Format_ARGB32));
+    QList<QKeySequence> list = QKeySequence::keyBindings(standard);
+    for (const QKeySequence& key : also)
+        if (!list.contains(key))
+            list.append(key);
+    return list;
+}
+
+QString with_key(const QString& what, const QAction* action)
+{
+    return what + " (" + action->shortcut().toString(QKeySequence::NativeText) + ")";
 }
 
 } // namespace
@@ -57,12 +63,15 @@ TForm1::TForm1(QWidget* parent)
 {
     setFont(arial_pixels(12));
     QIcon icon;
-    icon.addPixmap(miniature(builtin_pictures().image1, 48));
-    icon.addPixmap(miniature(builtin_pictures().image1, 16));
+    icon.addPixmap(QPixmap::fromImage(miniature(48)));
+    icon.addPixmap(QPixmap::fromImage(miniature(16)));
     setWindowIcon(icon);
     create_controls();
+    create_shortcuts();
     connect_events();
     FormCreate();
+    // Undo starts from the picture the window opened on.
+    history_.clear();
 }
 
 QString TForm1::error_title()
@@ -115,6 +124,32 @@ void TForm1::create_controls()
     show_state();
 }
 
+void TForm1::create_shortcuts()
+{
+    const auto add = [this](const QString& text, const QList<QKeySequence>& shortcuts) {
+        auto* action = new QAction(text, this);
+        action->setShortcuts(shortcuts);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        return action;
+    };
+    SaveAction = add("Save", keys(QKeySequence::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}));
+    ReloadAction = add("Reload Last", {QKeySequence(Qt::Key_F5)});
+    ExitAction = add("Exit", keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+    UndoAction = add("Undo", keys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
+    RedoAction = add("Redo", keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                                        QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    CopyAction = add("Copy Picture", keys(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C)}));
+    CopyTextAction = add("Copy Board as Text", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+
+    Button1->setToolTip(with_key("Save the board picture as the next snapshot, QX001.bmp onwards", SaveAction));
+    Button3->setToolTip("Stamp the result, from the last count, over the board");
+    Button4->setToolTip(with_key("Load the last saved snapshot again", ReloadAction));
+    Button6->setToolTip("Clear the four centre discs and write the templates QX000W.bmp and QX000B.bmp");
+    Button5->setToolTip(with_key("Exit the program without saving", ExitAction));
+    Button7->setToolTip("Write MoveData.bmp, a picture of the board as last counted");
+}
+
 void TForm1::place_controls()
 {
     Image1->setGeometry(0, 0, 548, 489);
@@ -142,6 +177,13 @@ void TForm1::connect_events()
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(SaveAction, &QAction::triggered, this, &TForm1::Button1Click);
+    connect(ReloadAction, &QAction::triggered, this, &TForm1::Button4Click);
+    connect(ExitAction, &QAction::triggered, this, &TForm1::Button5Click);
+    connect(UndoAction, &QAction::triggered, this, &TForm1::UndoClick);
+    connect(RedoAction, &QAction::triggered, this, &TForm1::RedoClick);
+    connect(CopyAction, &QAction::triggered, this, &TForm1::CopyClick);
+    connect(CopyTextAction, &QAction::triggered, this, &TForm1::CopyTextClick);
 }
 
 void TForm1::FormCreate()
@@ -154,12 +196,15 @@ void TForm1::FormCreate()
 
 void TForm1::run(const std::function<void()>& command)
 {
+    const EditState before = capture_edit_state(state_);
     QString error;
     try {
         command();
     } catch (const std::exception& e) {
         error = QString::fromStdString(e.what());
     }
+    // Recorded even after a failure, so that what the command drew can be taken back.
+    history_.record(before, state_);
     show_state();
     if (!error.isEmpty())
         show_error(error);
@@ -251,6 +296,28 @@ void TForm1::Button6Click()
 void TForm1::Button7Click()
 {
     run([this] { write_move_data(state_); });
+}
+
+void TForm1::UndoClick()
+{
+    if (history_.undo(state_))
+        show_state();
+}
+
+void TForm1::RedoClick()
+{
+    if (history_.redo(state_))
+        show_state();
+}
+
+void TForm1::CopyClick()
+{
+    QGuiApplication::clipboard()->setImage(to_image(state_.board));
+}
+
+void TForm1::CopyTextClick()
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(board_text(state_.board_state, state_.turn)));
 }
 
 } // namespace boardmime

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/history.h"
 #include "board/program_state.h"
 
 #include <QWidget>
@@ -43,6 +44,17 @@ public:
     QAction* N1 = nullptr;
     QAction* Save1 = nullptr;
 
+    // Window-wide keyboard shortcuts; the first three do what their buttons do.
+    QAction* SaveAction = nullptr;
+    QAction* ReloadAction = nullptr;
+    QAction* ExitAction = nullptr;
+    QAction* UndoAction = nullptr;
+    QAction* RedoAction = nullptr;
+    QAction* CopyAction = nullptr;
+    QAction* CopyTextAction = nullptr;
+
+    const History& history() const { return history_; }
+
     // The title of the error box: the program's file name without its extension.
     static QString error_title();
 
@@ -60,21 +72,28 @@ public slots:
     void Button5Click();
     void Button6Click();
     void Button7Click();
+    void UndoClick();
+    void RedoClick();
+    // The board picture as an image, and the board as text, to the clipboard.
+    void CopyClick();
+    void CopyTextClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void create_controls();
+    void create_shortcuts();
     void place_controls();
     void connect_events();
     // Runs a command; a failure ends it and goes to the error box. The screen then shows
-    // whatever the command drew before it stopped.
+    // whatever the command drew before it stopped, and what it changed is one undo step.
     void run(const std::function<void()>& command);
     void show_error(const QString& message);
     void show_state();
 
     ProgramState state_;
+    History history_;
     QButtonGroup* turn_items_ = nullptr;
     bool centred_ = false;
 };
