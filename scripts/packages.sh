@@ -19,3 +19,6 @@ BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfreet
                 fonts-liberation2 fontconfig)
 # What the tests need on top: GoogleTest, and a virtual display driven by real input for the window tests.
 TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool imagemagick)
+# The clipboard reader for the keyboard end-to-end test, and the validators of the desktop entry
+# and the AppStream metadata.
+TEST_PACKAGES+=(xclip desktop-file-utils appstream)
