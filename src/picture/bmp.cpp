@@ -1,4 +1,5 @@
 #include "bmp.h"
+#include "bgr_rows.h"
 
 #include <algorithm>
 #include <array>
@@ -323,10 +324,7 @@ void read_indexed_row(const std::uint8_t* src, const RowFormat& f, std::span<Col
 
 void read_rgb24_row(const std::uint8_t* src, std::span<Colour> out)
 {
-    for (auto& c : out) {
-        c = Colour::rgb(src[2], src[1], src[0]);
-        src += 3;
-    }
+    unpack_bgr(src, out.size(), out.data());
 }
 
 void read_bitfield_row(const std::uint8_t* src, const RowFormat& f, std::span<Colour> out)
@@ -363,7 +361,7 @@ Picture read_rows(Bytes bytes, const Header& h, const RowFormat& f)
     if (needs > has)
         cut_short("the pixel data is", needs, has);
 
-    Picture picture(int(h.width), int(rows));
+    Picture picture(int(h.width), int(rows), Colour{}); // every pixel is written below
     const std::uint8_t* src = bytes.data() + h.data_offset;
     for (std::int64_t r = 0; r < rows; ++r, src += stride)
         read_row(src, f, picture.row(picture_row(h, r, rows)));
@@ -372,11 +370,13 @@ Picture read_rows(Bytes bytes, const Header& h, const RowFormat& f)
 
 // ---- Run-length rows ----
 
-// Walks RLE8 or RLE4 codes. Pixels the codes skip keep colour 0 of the table.
+// Walks RLE8 or RLE4 codes. Pixels the codes skip keep colour 0 of the table. ImageMagick
+// compresses whole padded rows, so runs may reach into a row's padding; those pixels are dropped.
 class RleDecoder {
 public:
     RleDecoder(Bytes data, const Header& h, const std::vector<Colour>& palette)
         : data_(data), h_(h), palette_(palette), width_(h.width), rows_(h.height),
+          padded_width_(std::int64_t(row_stride(std::uint64_t(h.width), h.bit_count) * 8 / h.bit_count)),
           picture_(int(h.width), int(h.height), palette[0])
     {
     }
@@ -409,7 +409,7 @@ private:
 
     void check_room(unsigned count) const
     {
-        if (y_ >= rows_ || x_ + std::int64_t(count) > width_)
+        if (y_ >= rows_ || x_ + std::int64_t(count) > padded_width_)
             invalid(BmpFault::bad_data, "the compressed pixel data runs past the edge of the picture");
     }
 
@@ -470,11 +470,24 @@ private:
     const std::vector<Colour>& palette_;
     std::int64_t width_;
     std::int64_t rows_;
+    std::int64_t padded_width_;
     Picture picture_;
     std::size_t pos_ = 0;
     std::int64_t x_ = 0;
     std::int64_t y_ = 0; // stored row, bottom row first
 };
+
+// Coded runs give at most 255 pixels for two bytes; deltas, line ends and an early end can skip
+// more, so blank areas get 8 times that. Without a bound, 5 KB of codes made a 629 MB picture.
+constexpr std::uint64_t max_rle_pixels_per_byte = 1024;
+
+void check_rle_size(const Header& h, std::uint64_t data_bytes)
+{
+    const std::uint64_t pixels = std::uint64_t(h.width) * std::uint64_t(h.height);
+    if (pixels > max_rle_pixels_per_byte * data_bytes)
+        invalid(BmpFault::too_short, std::to_string(data_bytes) + " bytes of compressed pixel data cannot describe a " +
+                                         std::to_string(h.width) + " x " + std::to_string(h.height) + " picture");
+}
 
 void check_data_offset(Bytes bytes, const Header& h, std::uint64_t headers_end)
 {
@@ -526,23 +539,25 @@ void write_headers(std::vector<std::uint8_t>& out, const Picture& picture, unsig
     put32(out, 0);            // colours important: all
 }
 
-void write_row(std::vector<std::uint8_t>& out, std::span<const Colour> row, BmpDepth depth,
-               const std::unordered_map<std::uint32_t, std::uint8_t>& index)
+// Writes one row at `out`, padding included, and returns the byte after it.
+std::uint8_t* write_row(std::uint8_t* out, std::span<const Colour> row, BmpDepth depth,
+                        const std::unordered_map<std::uint32_t, std::uint8_t>& index, std::size_t stride)
 {
-    const std::size_t start = out.size();
-    for (Colour c : row) {
-        if (depth == BmpDepth::palette8) {
-            out.push_back(index.at(c.value));
-            continue;
+    std::uint8_t* const end = out + stride;
+    if (depth == BmpDepth::rgb24) {
+        pack_bgr(row.data(), row.size(), out);
+        out += 3 * row.size();
+    } else if (depth == BmpDepth::rgb32) {
+        for (Colour c : row) {
+            store_word(out, swap_red_blue(c.value));
+            out += 4;
         }
-        out.push_back(c.blue());
-        out.push_back(c.green());
-        out.push_back(c.red());
-        if (depth == BmpDepth::rgb32)
-            out.push_back(0);
+    } else {
+        for (Colour c : row)
+            *out++ = index.at(c.value);
     }
-    while ((out.size() - start) % 4 != 0)
-        out.push_back(0);
+    std::fill(out, end, std::uint8_t(0));
+    return end;
 }
 
 } // namespace
@@ -565,9 +580,11 @@ Picture decode_bmp(std::span<const std::uint8_t> bytes)
     else if (h.bit_count != 24)
         format.channels = channels_from_masks(h);
 
-    Picture picture = h.compression == bi_rle8 || h.compression == bi_rle4
-                          ? RleDecoder(bytes.subspan(h.data_offset), h, format.palette).run()
-                          : read_rows(bytes, h, format);
+    const bool rle = h.compression == bi_rle8 || h.compression == bi_rle4;
+    if (rle)
+        check_rle_size(h, bytes.size() - h.data_offset);
+    Picture picture =
+        rle ? RleDecoder(bytes.subspan(h.data_offset), h, format.palette).run() : read_rows(bytes, h, format);
     picture.resolution = h.resolution;
     return picture;
 }
@@ -591,8 +608,12 @@ std::vector<std::uint8_t> encode_bmp(const Picture& picture, BmpDepth depth)
         out.push_back(c.red());
         out.push_back(0);
     }
+    const std::size_t stride = std::size_t(row_stride(std::uint64_t(picture.width()), unsigned(depth)));
+    const std::size_t rows_start = out.size();
+    out.resize(rows_start + stride * std::size_t(picture.height()));
+    std::uint8_t* at = out.data() + rows_start;
     for (int y = picture.height() - 1; y >= 0; --y)
-        write_row(out, picture.row(y), depth, index);
+        at = write_row(at, picture.row(y), depth, index, stride);
     return out;
 }
 
