@@ -1,5 +1,7 @@
 #include "ui/BoardView.h"
 
+#include "picture/bgr_rows.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,12 +20,11 @@ void BoardView::copy_to_display(Rect area)
 {
     const Rect clipped = area.intersected(picture_.bounds());
     for (int y = clipped.top; y < clipped.bottom; ++y) {
-        const auto from = picture_.row(y);
+        const Colour* from = picture_.row(y).data();
         auto* to = reinterpret_cast<QRgb*>(display_.scanLine(y));
-        for (int x = clipped.left; x < clipped.right; ++x) {
-            const Colour c = from[std::size_t(x)];
-            to[x] = qRgb(c.red(), c.green(), c.blue());
-        }
+        // 0x00BBGGRR to the screen's 0xFFRRGGBB: a plain loop the compiler turns into vector code.
+        for (int x = clipped.left; x < clipped.right; ++x)
+            to[x] = 0xFF000000u | swap_red_blue(from[x].value);
     }
 }
 
