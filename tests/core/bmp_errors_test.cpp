@@ -110,6 +110,10 @@ TEST(BmpReader, SmallFixturesDecode)
     rle4_picture.set_pixel(2, 1, colours::white);
     rle4_picture.set_pixel(3, 0, colours::white);
     expect_pixels(decode_bmp(rle4({4, 0x10, 0, 0, 0, 2, 3, 0, 1, 0x10, 0, 1})), rle4_picture);
+    // ImageMagick's RLE8 runs cover each row's padding too; the padding pixels are dropped.
+    expect_pixels(decode_bmp(bmp_file(3, 1, 8, 1, black_white, {4, 1, 0, 1})), Picture(3, 1, colours::white));
+    // A blank area may be skipped by an early end, up to 1024 pixels for each byte of codes.
+    expect_pixels(decode_bmp(bmp_file(64, 32, 8, 1, black_white, {0, 1})), Picture(64, 32, colours::black));
 
     const Picture bits = decode_bmp(rgb565());
     EXPECT_EQ(bits.pixel(0, 0), colours::white); // 5- and 6-bit channels widen to full 255
@@ -168,8 +172,21 @@ const BrokenCase broken_cases[] = {
     {"RLE8 absolute run cut off", rle8({0, 4, 0, 1}), BmpFault::too_short, "compressed pixel data is cut short"},
     {"RLE8 index past the table", rle8({2, 7, 0, 1}), BmpFault::bad_data, "uses colour 7"},
     {"RLE8 stored top-down", field32(rle8(), height, std::uint32_t(-2)), BmpFault::bad_header, "top row first"},
-    {"RLE4 run past the row end", rle4({5, 0x10, 0, 1}), BmpFault::bad_data, "past the edge"},
+    // Runs may fill a row's padding (4-byte rows: 4 pixels at RLE8 width 3, 8 at RLE4 width 4), not more.
+    {"RLE8 run past the row's padding", bmp_file(3, 1, 8, 1, black_white, {5, 1, 0, 1}), BmpFault::bad_data,
+     "past the edge"},
+    {"RLE4 run past the row's padding", rle4({9, 0x10, 0, 1}), BmpFault::bad_data, "past the edge"},
     {"RLE4 index past the table", rle4({2, 0x20, 0, 1}), BmpFault::bad_data, "uses colour 2"},
+    // Run-length files may describe at most 1024 pixels for each byte of codes, so that a few
+    // bytes cannot make the reader allocate and fill a huge picture.
+    {"RLE8 tiny file for the largest picture", bmp_file(16384, 16384, 8, 1, black_white, {0, 1}),
+     BmpFault::too_short, "2 bytes of compressed pixel data cannot describe a 16384 x 16384 picture"},
+    {"RLE4 blank picture just past the allowance", bmp_file(683, 3, 4, 2, black_white, {0, 1}),
+     BmpFault::too_short, "cannot describe"},
+    // Found by fuzzing (a timeout): line ends, then an early end, for a 629 MB picture.
+    {"RLE4 fuzz timeout: 5421 bytes for 9599 x 16384",
+     bmp_file(9599, 16384, 4, 2, black_white, with(Bytes(5421, 0), [](Bytes& b) { b[5419] = 1; })),
+     BmpFault::too_short, "5421 bytes of compressed pixel data cannot describe a 9599 x 16384 picture"},
 
     {"empty blue mask", with(rgb565(), [](Bytes& b) { set32(b, after_header + 8, 0); }), BmpFault::bad_header,
      "blue bit mask is empty"},
