@@ -25,15 +25,26 @@ public:
     explicit TemporaryFile(const std::filesystem::path& target)
     {
         const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-        // Hidden, beside the target, so the final move stays within one file system.
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".XXXXXX";
-        std::string pattern = (folder / name).string();
-        fd_ = ::mkstemp(pattern.data());
-        if (fd_ < 0)
-            fail("write", target, errno);
-        path_ = pattern;
+        // Hidden, beside the target, so the final move stays within one file system. Created with
+        // the usual 0666 less the umask, as any file the user writes, and never over another file.
+        static unsigned serial = 0;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = ".";
+            name += target.filename().string();
+            name += '.';
+            name += std::to_string(::getpid());
+            name += '-';
+            name += std::to_string(++serial);
+            const std::string candidate = (folder / name).string();
+            fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) {
+                path_ = candidate;
+                return;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        fail("write", target, errno);
     }
     ~TemporaryFile()
     {
@@ -46,7 +57,7 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     // Returns 0, or the errno of the first failure.
-    int write_all_and_close(std::span<const std::uint8_t> bytes)
+    int write_all_and_close(std::span<const std::uint8_t> bytes, Placement placement)
     {
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -57,13 +68,9 @@ public:
                 return n < 0 ? errno : ENOSPC;
             done += std::size_t(n);
         }
-        // mkstemp makes the file private; a picture is shared like any other file the user writes.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd_, 0666 & ~mask);
-        // Delayed allocation can report a full disk only now, and the new file must be on disk
-        // before its name replaces the old one, or a crash could leave an empty file.
-        if (::fsync(fd_) != 0)
+        // A replacement must be on disk before its name moves, or a crash could leave an empty file
+        // where a good one was. A new name puts nothing that existed at risk, so it skips the wait.
+        if (placement == Placement::replace && ::fsync(fd_) != 0)
             return errno;
         const int fd = fd_;
         fd_ = -1;
@@ -78,18 +85,17 @@ private:
     std::string path_;
 };
 
-// Moves the finished file to `path` only if nothing holds that name. Returns 0, EEXIST, or another errno.
-int move_if_free(const std::string& from, const std::filesystem::path& path)
+// Moves the finished file to `path` only if nothing holds that name. Returns 0, EEXIST, or another
+// errno; `renamed` tells whether the temporary name is gone or still to be removed.
+int move_if_free(const std::string& from, const std::filesystem::path& path, bool& renamed)
 {
-    if (::link(from.c_str(), path.c_str()) == 0)
+    renamed = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+    if (renamed)
         return 0;
-    const int link_error = errno;
-    if (link_error != EPERM && link_error != EOPNOTSUPP && link_error != ENOSYS)
-        return link_error;
-    // File systems without hard links still offer an exclusive rename.
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    return errno;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // File systems without an exclusive rename still refuse to link over an existing name.
+    return ::link(from.c_str(), path.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -104,7 +110,7 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
                            Placement placement)
 {
     TemporaryFile temporary(path);
-    if (const int error = temporary.write_all_and_close(bytes))
+    if (const int error = temporary.write_all_and_close(bytes, placement))
         fail("write", path, error);
 
     if (placement == Placement::replace) {
@@ -113,12 +119,15 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
         temporary.release();
         return true;
     }
-    const int error = move_if_free(temporary.path(), path);
+    bool renamed = false;
+    const int error = move_if_free(temporary.path(), path, renamed);
+    if (renamed)
+        temporary.release();
     if (error == EEXIST)
         return false;
     if (error != 0)
         fail("write", path, error);
-    return true; // the temporary name is unlinked by its destructor, or already gone after a rename
+    return true; // a linked temporary name is removed by its destructor
 }
 
 std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path, std::uint64_t max_size)
