@@ -23,3 +23,5 @@ TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool imagemagick clang libc
 # The clipboard reader for the keyboard end-to-end test, and the validators of the desktop entry
 # and the AppStream metadata.
 TEST_PACKAGES+=(xclip desktop-file-utils appstream)
+# What the benchmarks need: Google Benchmark, a virtual display, valgrind and GNU time for start-up.
+BENCH_PACKAGES=(libbenchmark-dev xvfb valgrind time python3)
