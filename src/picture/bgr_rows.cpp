@@ -65,7 +65,11 @@ __attribute__((target("ssse3"))) void unpack_bgr_ssse3(const std::uint8_t* in, s
     unpack_bgr_words(in, count - i, out + i);
 }
 
-const bool has_ssse3 = __builtin_cpu_supports("ssse3");
+// Static initialisers run before the compiler's own processor check, so ask for it first.
+const bool has_ssse3 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") != 0;
+}();
 #endif
 
 } // namespace
