@@ -1,27 +1,29 @@
 #include "ui/Icon.h"
 
 #include "assets/builtin_pictures.h"
+#include "picture/bgr_rows.h"
 
 namespace boardmime {
 
 QImage to_image(const Picture& picture)
 {
-    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
+    const int width = picture.width();
+    QImage image(width, picture.height(), QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
-        const auto from = picture.row(y);
+        const Colour* from = picture.row(y).data();
         auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            const Colour c = from[std::size_t(x)];
-            to[x] = qRgb(c.red(), c.green(), c.blue());
-        }
+        // 0x00BBGGRR to 0xFFRRGGBB: a plain loop over locals, which the compiler turns into vector code.
+        for (int x = 0; x < width; ++x)
+            to[x] = 0xFF000000u | swap_red_blue(from[x].value);
     }
     return image;
 }
 
 QImage miniature(int side)
 {
-    return to_image(builtin_pictures().image1)
-        .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    // Both sizes come from one conversion of the screenshot, made once.
+    static const QImage screenshot = to_image(builtin_pictures().image1);
+    return screenshot.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_ARGB32);
 }
 

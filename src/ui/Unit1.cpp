@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 namespace boardmime {
 
@@ -71,7 +72,7 @@ TForm1::TForm1(QWidget* parent)
     connect_events();
     FormCreate();
     // Undo starts from the picture the window opened on.
-    history_.clear();
+    opening_ = false;
 }
 
 QString TForm1::error_title()
@@ -196,7 +197,10 @@ void TForm1::FormCreate()
 
 void TForm1::run(const std::function<void()>& command)
 {
-    const EditState before = capture_edit_state(state_);
+    // Opening the window makes no step, so it skips the copy of the state that a step starts from.
+    std::optional<EditState> before;
+    if (!opening_)
+        before = capture_edit_state(state_);
     QString error;
     try {
         command();
@@ -204,7 +208,8 @@ void TForm1::run(const std::function<void()>& command)
         error = QString::fromStdString(e.what());
     }
     // Recorded even after a failure, so that what the command drew can be taken back.
-    history_.record(before, state_);
+    if (before)
+        history_.record(*before, state_);
     show_state();
     if (!error.isEmpty())
         show_error(error);

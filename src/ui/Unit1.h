@@ -94,6 +94,7 @@ private:
 
     ProgramState state_;
     History history_;
+    bool opening_ = true; // while the constructor runs the start-up sequence
     QButtonGroup* turn_items_ = nullptr;
     bool centred_ = false;
 };
