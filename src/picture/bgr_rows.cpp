@@ -65,10 +65,44 @@ __attribute__((target("ssse3"))) void unpack_bgr_ssse3(const std::uint8_t* in, s
     unpack_bgr_words(in, count - i, out + i);
 }
 
+// Eight pixels a step: each 128-bit lane shuffles four, and a dword permute moves the lanes' 12 bytes
+// together (packing) or apart (unpacking).
+__attribute__((target("avx2"))) void pack_bgr_avx2(const Colour* in, std::size_t count, std::uint8_t* out)
+{
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, //
+                                           2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i together = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 8, out += 24) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, order), together);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
+    }
+    pack_bgr_ssse3(in + i, count - i, out);
+}
+
+__attribute__((target("avx2"))) void unpack_bgr_avx2(const std::uint8_t* in, std::size_t count, Colour* out)
+{
+    const __m256i apart = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, //
+                                           2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 8, in += 24) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+        const __m256i pixels = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, apart), order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+    }
+    unpack_bgr_ssse3(in, count - i, out + i);
+}
+
+enum class Kernel { words, ssse3, avx2 };
+
 // Static initialisers run before the compiler's own processor check, so ask for it first.
-const bool has_ssse3 = [] {
+const Kernel kernel = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3") != 0;
+    if (__builtin_cpu_supports("avx2"))
+        return Kernel::avx2;
+    return __builtin_cpu_supports("ssse3") ? Kernel::ssse3 : Kernel::words;
 }();
 #endif
 
@@ -77,7 +111,9 @@ const bool has_ssse3 = [] {
 void pack_bgr(const Colour* in, std::size_t count, std::uint8_t* out)
 {
 #if defined(__x86_64__)
-    if (has_ssse3)
+    if (kernel == Kernel::avx2)
+        return pack_bgr_avx2(in, count, out);
+    if (kernel == Kernel::ssse3)
         return pack_bgr_ssse3(in, count, out);
 #endif
     pack_bgr_words(in, count, out);
@@ -86,7 +122,9 @@ void pack_bgr(const Colour* in, std::size_t count, std::uint8_t* out)
 void unpack_bgr(const std::uint8_t* in, std::size_t count, Colour* out)
 {
 #if defined(__x86_64__)
-    if (has_ssse3)
+    if (kernel == Kernel::avx2)
+        return unpack_bgr_avx2(in, count, out);
+    if (kernel == Kernel::ssse3)
         return unpack_bgr_ssse3(in, count, out);
 #endif
     unpack_bgr_words(in, count, out);
