@@ -1,13 +1,10 @@
 // The program as it starts, ending once the board picture has first been painted.
-#include "picture/text.h"
+#include "ui/Application.h"
 #include "ui/BoardView.h"
 #include "ui/Unit1.h"
 
-#include <QApplication>
-#include <QScreen>
+#include <QCoreApplication>
 #include <QTimer>
-
-#include <csignal>
 
 namespace {
 
@@ -25,13 +22,7 @@ public:
 
 int main(int argc, char* argv[])
 {
-    std::signal(SIGXFSZ, SIG_IGN);
-    QApplication application(argc, argv);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        boardmime::set_text_dpi(qRound(screen->logicalDotsPerInchY()));
-    boardmime::TForm1 form;
     QuitAfterPaint quit;
-    form.Image1->installEventFilter(&quit);
-    form.show();
-    return application.exec();
+    return boardmime::run_application(argc, argv,
+                                      [&quit](boardmime::TForm1& form) { form.Image1->installEventFilter(&quit); });
 }

@@ -2,6 +2,7 @@
 #include "ui/BoardView.h"
 #include "ui/Icon.h"
 #include "ui/Unit1.h"
+#include "fresh_folder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,16 +22,8 @@ namespace {
 
 // Each test runs in a fresh empty folder with the window shown and active, so that window-wide
 // shortcuts reach it as they would from the keyboard.
-class Shortcuts : public testing::Test {
+class Shortcuts : public InFreshFolder {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-    }
-    void TearDown() override { QDir::setCurrent(previous); }
-
     void open(TForm1& form)
     {
         form.show();
@@ -46,9 +39,6 @@ protected:
         QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
         QTest::keySequence(target, key);
     }
-
-    QTemporaryDir folder;
-    QString previous;
 };
 
 // A primary click on the board picture at `at`, after a pointer move that surely reports it.

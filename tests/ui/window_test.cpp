@@ -2,6 +2,7 @@
 #include "files/snapshots.h"
 #include "ui/BoardView.h"
 #include "ui/Unit1.h"
+#include "fresh_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,20 +22,7 @@
 namespace boardmime {
 namespace {
 
-// Each test runs in a fresh empty folder, since the window reads and writes the current directory.
-class Window : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-    }
-    void TearDown() override { QDir::setCurrent(previous); }
-
-    QTemporaryDir folder;
-    QString previous;
-};
+class Window : public InFreshFolder {};
 
 // Answers the next modal box with OK and keeps what it showed.
 struct ErrorBoxWatcher {

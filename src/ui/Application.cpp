@@ -1,0 +1,28 @@
+#include "ui/Application.h"
+
+#include "picture/text.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <csignal>
+
+namespace boardmime {
+
+int run_application(int argc, char* argv[], const std::function<void(TForm1&)>& shown)
+{
+    // A write past a file-size limit must fail like a full disk, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    QApplication application(argc, argv);
+    // Text sizes in points follow the screen's logical resolution, read once.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        set_text_dpi(qRound(screen->logicalDotsPerInchY()));
+    TForm1 form;
+    form.show();
+    if (shown)
+        shown(form);
+    return application.exec();
+}
+
+} // namespace boardmime
