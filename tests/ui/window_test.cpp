@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -152,6 +154,27 @@ TEST_F(Window, PrimaryClickOnACellStampsADiscSecondaryOpensTheMenu)
     EXPECT_EQ(form.state().board_state.cells[1][0], CellCode::empty);
     EXPECT_TRUE(form.PopupMenu1->isVisible());
     form.PopupMenu1->close();
+}
+
+TEST_F(Window, DoubleClickIsOneClickAndAPressReleasedOutsideIsNone)
+{
+    TForm1 form;
+    form.show();
+    QSignalSpy clicks(form.Image1, &BoardView::clicked);
+    // What the window system delivers for a double-click: the second press arrives as a double-click.
+    const QPointF at(130, 80);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, at, form.Image1->mapToGlobal(at), Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form.Image1, &event);
+    }
+    EXPECT_EQ(clicks.count(), 1);
+
+    QTest::mousePress(form.Image1, Qt::LeftButton, {}, QPoint(130, 80));
+    QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, QPoint(600, 80)); // released off the picture
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST_F(Window, DamagedSnapshotAtStartUpIsReportedBeforeTheWindowOpens)
