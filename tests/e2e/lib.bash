@@ -92,3 +92,15 @@ wait_for_file() {
     done
     fail "$1 was not written"
 }
+
+# Waits for the program to end by itself after $1 (a description of what should have ended it),
+# and checks that it exited cleanly.
+expect_program_ends() {
+    for _ in $(seq 50); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "$1 did not end the program"
+    wait "$app_pid" || fail "the program exited with an error"
+    app_pid=""
+}

@@ -62,11 +62,5 @@ capture_picture "$work/reloaded.ppm"
 same "$work/reloaded.ppm" "$files/QX005.bmp" || fail "F5 did not reload QX005.bmp"
 
 xdotool key ctrl+q
-for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
-wait "$app_pid" || fail "the program exited with an error"
-app_pid=""
+expect_program_ends "Ctrl+Q"
 echo "shortcuts: all checks passed"

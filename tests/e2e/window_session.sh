@@ -36,11 +36,5 @@ capture_picture "$work/screen2.ppm"
 [ "$(differing_pixels "$work/screen2.ppm" "$files/QX002.bmp")" = "0" ] || fail "the screen differs from QX002.bmp"
 
 click_at 608 460
-for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "\"Exit\" did not end the program"
-wait "$app_pid" || fail "the program exited with an error"
-app_pid=""
+expect_program_ends "\"Exit\""
 echo "window session: all checks passed"
