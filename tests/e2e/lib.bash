@@ -19,8 +19,8 @@ fail() {
 }
 
 start_display() {
-    exec {display_fd}<> <(:)
-    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
+    # -noreset: a program started after another has closed must not meet a server in mid-reset.
+    Xvfb -displayfd 9 -noreset -screen 0 1280x1024x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
