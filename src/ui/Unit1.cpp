@@ -3,6 +3,7 @@
 #include "board/banner.h"
 #include "board/board_text.h"
 #include "board/placement.h"
+#include "board/recount.h"
 #include "board/turn.h"
 #include "files/move_data.h"
 #include "files/snapshots.h"
@@ -122,6 +123,10 @@ void TForm1::create_controls()
     N1 = PopupMenu1->addSeparator();
     Save1 = PopupMenu1->addAction("&Save");
 
+    Action1 = new QAction("Black's turn indicators", this);
+    Action2 = new QAction("White's turn indicators", this);
+    Action3 = new QAction("Recount", this);
+
     show_state();
 }
 
@@ -172,6 +177,9 @@ void TForm1::connect_events()
     connect(White1, &QAction::triggered, this, &TForm1::White1Click);
     connect(Black1, &QAction::triggered, this, &TForm1::Black1Click);
     connect(Save1, &QAction::triggered, this, &TForm1::Save1Click);
+    connect(Action1, &QAction::triggered, this, &TForm1::Action1Execute);
+    connect(Action2, &QAction::triggered, this, &TForm1::Action2Execute);
+    connect(Action3, &QAction::triggered, this, &TForm1::Action3Execute);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
@@ -241,6 +249,21 @@ void TForm1::showEvent(QShowEvent* event)
     const QSize outer = frameGeometry().size();
     move(std::max(0, desktop.x() + (desktop.width() - outer.width()) / 2),
          std::max(0, desktop.y() + (desktop.height() - outer.height()) / 2));
+}
+
+void TForm1::Action1Execute()
+{
+    run([this] { draw_black_turn_indicators(state_.board, state_.panel_colour); });
+}
+
+void TForm1::Action2Execute()
+{
+    run([this] { draw_white_turn_indicators(state_.board, state_.panel_colour); });
+}
+
+void TForm1::Action3Execute()
+{
+    run([this] { recount(state_.board, state_.panel_colour, state_.board_state); });
 }
 
 void TForm1::Image1MouseMove(int x, int y)

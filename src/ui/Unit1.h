@@ -43,6 +43,11 @@ public:
     QAction* Black1 = nullptr;
     QAction* N1 = nullptr;
     QAction* Save1 = nullptr;
+    // The operations other commands reuse, bound to no control: Black's-turn indicators,
+    // White's-turn indicators, and the recount.
+    QAction* Action1 = nullptr;
+    QAction* Action2 = nullptr;
+    QAction* Action3 = nullptr;
 
     // Window-wide keyboard shortcuts; the first three do what their buttons do.
     QAction* SaveAction = nullptr;
@@ -60,6 +65,9 @@ public:
 
 public slots:
     void FormCreate();
+    void Action1Execute();
+    void Action2Execute();
+    void Action3Execute();
     void Image1MouseMove(int x, int y);
     void Image1Click();
     void RadioGroup1Click(int item);

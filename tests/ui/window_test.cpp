@@ -139,6 +139,24 @@ TEST_F(Window, SelectorAndMenuSetTheTurnAndAgree)
     EXPECT_TRUE(shows_board_picture(form));
 }
 
+TEST_F(Window, ActionsRedrawTheIndicatorsAndRecountWithoutTouchingTheTurn)
+{
+    TForm1 form;
+    form.Action2->trigger();
+    EXPECT_EQ(form.state().board.pixel(85, 219), builtin_pictures().image8.pixel(17, 17));
+    EXPECT_EQ(form.state().turn, Turn::black);
+    form.Action1->trigger();
+    EXPECT_EQ(form.state().board.pixel(85, 219), colours::black);
+
+    // The banner covers the four starting discs but does not recount; the recount then reads it.
+    form.Button3->click();
+    EXPECT_EQ(form.state().board_state.black_count, 2);
+    form.Action3->trigger();
+    EXPECT_EQ(form.state().board_state.black_count, 0);
+    EXPECT_EQ(form.state().board_state.white_count, 0);
+    EXPECT_TRUE(shows_board_picture(form));
+}
+
 TEST_F(Window, PrimaryClickOnACellStampsADiscSecondaryOpensTheMenu)
 {
     TForm1 form;
