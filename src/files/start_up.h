@@ -9,4 +9,7 @@ namespace boardmime {
 // picture shown, then reload the last snapshot.
 void run_start_up(ProgramState& state);
 
+// Start-up without the reload: the panel colour, the pen width and the recount of the picture shown.
+void start_up_without_reload(ProgramState& state);
+
 } // namespace boardmime

@@ -1,13 +1,12 @@
 #include "render/render.h"
 
-#include "assets/builtin_pictures.h"
 #include "board/banner.h"
 #include "board/placement.h"
-#include "board/recount.h"
 #include "board/turn.h"
 #include "files/move_data.h"
 #include "files/picture_file.h"
 #include "files/snapshots.h"
+#include "files/start_up.h"
 #include "files/templates.h"
 
 namespace boardmime {
@@ -17,19 +16,8 @@ std::string move_data_name(std::int32_t n)
     return "QX" + padded_number(n, 3) + "-move.bmp";
 }
 
-namespace {
-
-// Start-up's steps on the picture shown; the reload is left out because snapshots in the output
-// folder are earlier results, not the picture to start from.
-void start_up_without_reload(ProgramState& state)
-{
-    state.panel_colour = builtin_pictures().image5.pixel(1, 1);
-    state.board.set_pen_width(1);
-    recount(state.board, state.panel_colour, state.board_state);
-}
-
-} // namespace
-
+// Start-up leaves out the reload: snapshots in the output folder are earlier results, not the
+// picture to start from.
 ProgramState cleared_start_state()
 {
     ProgramState state = initial_program_state();
