@@ -5,9 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include <functional>
 
-class QMenu;
 
 namespace boardmime {
 
