@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QWidget>
 
-
-
 namespace boardmime {
 
 // The board picture's control: shows the picture unscaled at its top-left and reports the
