@@ -1,6 +1,6 @@
 // A full repaint of the window's picture, against drawing a 32-bit QImage of the same size.
 #include "assets/builtin_pictures.h"
-#include "board/program_state.h"
+#include "commands/program.h"
 #include "ui/BoardView.h"
 
 #include <QImage>

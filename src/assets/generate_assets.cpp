@@ -2,7 +2,6 @@
 // argument. The program embeds the files, not this generator; run it by hand to draw them again.
 
 #include "picture/bmp.h"
-#include "picture/board_geometry.h"
 #include "picture/picture.h"
 #include "picture/text.h"
 
@@ -24,6 +23,13 @@ constexpr Colour panel_yellow = Colour::rgb(255, 204, 51); // the screenshot's o
 constexpr Colour panel_colour = Colour::rgb(255, 206, 49); // what the program blanks with
 constexpr Colour lime = colours::lime;
 constexpr int windows_resolution = 11811; // 300 dpi, as the screenshot was saved
+constexpr int dpi = 96;                    // the screen the screenshot was taken on
+
+// The game window's board: cell (c, r) has its top-left at origin + pitch * (c, r).
+constexpr Point origin{122, 70};
+constexpr int pitch = 38;
+constexpr int cells = 8;
+constexpr Point cell_top_left(int column, int row) { return {origin.x + pitch * column, origin.y + pitch * row}; }
 
 int clamp8(double v) { return std::clamp(int(std::lround(v)), 0, 255); }
 
@@ -77,27 +83,27 @@ void text(Picture& p, int x, int y, std::string_view s, int points, Colour c, bo
     p.state.font_colour = c;
     p.set_brush_style(BrushStyle::clear);
     if (!bold) {
-        draw_text(p, x, y, s);
+        draw_text(p, x, y, s, dpi);
         return;
     }
     for (char ch : s) {
         std::string_view one(&ch, 1);
-        draw_text(p, x, y, one);
-        draw_text(p, x + 1, y, one);
-        x += text_width(p, one) + 1;
+        draw_text(p, x, y, one, dpi);
+        draw_text(p, x + 1, y, one, dpi);
+        x += text_width(p, one, dpi) + 1;
     }
 }
 
 int width_of(Picture& p, std::string_view s, int points, bool bold = false)
 {
     set_font(p, points);
-    return text_width(p, s) + (bold ? int(s.size()) : 0);
+    return text_width(p, s, dpi) + (bold ? int(s.size()) : 0);
 }
 
 int height_of(Picture& p, int points)
 {
     set_font(p, points);
-    return text_metrics(p).line_height();
+    return text_metrics(p, dpi).line_height();
 }
 
 // Centred in `r` both ways.
@@ -336,7 +342,6 @@ void menu_bar(Picture& p)
 
 void board(Picture& p)
 {
-    using namespace board_geometry;
     // Shaded cells: light from the upper left of each cell and a faint fall-off across the board.
     for (int y = 66; y < 376; ++y)
         for (int x = 118; x < 428; ++x) {
@@ -437,7 +442,6 @@ Picture screenshot(const Picture& black, const Picture& opponents_turn, const Pi
 // The starting position, drawn the way the program stamps discs.
 void starting_discs(Picture& p, const Picture& black, const Picture& white)
 {
-    using namespace board_geometry;
     p.draw(cell_top_left(3, 3).x, cell_top_left(3, 3).y, white);
     p.draw(cell_top_left(4, 4).x, cell_top_left(4, 4).y, white);
     p.draw(cell_top_left(4, 3).x, cell_top_left(4, 3).y, black);
@@ -465,8 +469,8 @@ void counter_boxes(Picture& p)
         p.set_font_size(11);
         p.state.font_colour = colours::black;
         p.set_brush_style(BrushStyle::clear);
-        int w = text_width(p, "2");
-        draw_text(p, b.centre - w / 2, 380, "2");
+        int w = text_width(p, "2", dpi);
+        draw_text(p, b.centre - w / 2, 380, "2", dpi);
     }
 }
 
@@ -525,7 +529,6 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        set_text_dpi(96);
         const std::filesystem::path folder = argv[1];
 
         Picture image2 = black_disc();

@@ -1,27 +1,30 @@
 #include "board/banner.h"
 
 #include "assets/builtin_pictures.h"
+#include "board/layout.h"
 #include "picture/text.h"
 
 namespace boardmime {
 
-std::string result_text(const BoardState& board_state)
+std::string result_text(const BoardState& count)
 {
-    if (board_state.black_count < board_state.white_count)
+    if (count.black_count < count.white_count)
         return "White Wins!";
-    if (board_state.white_count < board_state.black_count)
+    if (count.white_count < count.black_count)
         return "Black Wins!";
     return "Draw...";
 }
 
-void show_result(Picture& picture, const BoardState& board_state)
+void show_result(Board& board)
 {
-    picture.draw(184, 191, builtin_pictures().image10);
-    const std::string text = result_text(board_state);
+    Picture& picture = board.picture;
+    picture.draw(layout::banner.x, layout::banner.y, builtin_pictures().image10);
+    const std::string text = result_text(board.last_count);
     picture.set_brush_style(BrushStyle::clear);
     picture.set_font_face("Arial");
-    picture.set_font_size(18);
-    draw_text(picture, 274 - text_width(picture, text) / 2, 208, text);
+    picture.set_font_size(layout::banner_points);
+    const int width = text_width(picture, text, board.text_dpi);
+    draw_text(picture, layout::banner_text_centre - width / 2, layout::banner_text_top, text, board.text_dpi);
 }
 
 } // namespace boardmime

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "board/program_state.h"
+#include "board/board.h"
 
 #include <string>
 
 namespace boardmime {
 
-// "White Wins!", "Black Wins!" or "Draw..." from the counts of the last recount.
-std::string result_text(const BoardState& board_state);
+// "White Wins!", "Black Wins!" or "Draw..." from the counts of a recount.
+std::string result_text(const BoardState& count);
 
-// Stamps the result panel over the middle of the board with the winner. Does not recount.
-void show_result(Picture& picture, const BoardState& board_state);
+// "Which Wins?": stamps the result panel over the middle of the board with the winner of the
+// last count. Does not recount.
+void show_result(Board& board);
 
 } // namespace boardmime

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/program_state.h"
+#include "board/board_state.h"
 
 #include <string>
 

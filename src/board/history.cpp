@@ -47,9 +47,9 @@ std::size_t picture_bytes(const Picture& picture)
 
 } // namespace
 
-EditState capture_edit_state(const ProgramState& state)
+EditState capture_edit_state(const Board& board)
 {
-    return {state.board, state.board_state, state.turn};
+    return {board.picture, board.last_count, board.turn};
 }
 
 void History::clear()
@@ -59,15 +59,15 @@ void History::clear()
     bytes_ = 0;
 }
 
-bool History::record(const EditState& before, const ProgramState& after)
+bool History::record(const EditState& before, const Board& after)
 {
-    const Picture& old_picture = before.board;
-    const Picture& new_picture = after.board;
+    const Picture& old_picture = before.picture;
+    const Picture& new_picture = after.picture;
     Step step;
-    step.before = {before.board_state, before.turn, old_picture.state, old_picture.resolution, old_picture.transparent};
-    step.after = {after.board_state, after.turn, new_picture.state, new_picture.resolution, new_picture.transparent};
+    step.before = {before.last_count, before.turn, old_picture.state, old_picture.resolution, old_picture.transparent};
+    step.after = {after.last_count, after.turn, new_picture.state, new_picture.resolution, new_picture.transparent};
     step.bytes = sizeof(Step);
-    bool changed = before.board_state != after.board_state || before.turn != after.turn ||
+    bool changed = before.last_count != after.last_count || before.turn != after.turn ||
                    old_picture.resolution != new_picture.resolution ||
                    old_picture.transparent != new_picture.transparent;
 
@@ -112,9 +112,9 @@ bool History::record(const EditState& before, const ProgramState& after)
     return true;
 }
 
-bool History::apply(const Step& step, bool forward, ProgramState& state)
+bool History::apply(const Step& step, bool forward, Board& board)
 {
-    Picture& picture = state.board;
+    Picture& picture = board.picture;
     if (step.whole_before) {
         picture = forward ? *step.whole_after : *step.whole_before;
         picture.take_changed();
@@ -133,27 +133,27 @@ bool History::apply(const Step& step, bool forward, ProgramState& state)
     picture.state = side.drawing;
     picture.resolution = side.resolution;
     picture.transparent = side.transparent;
-    state.board_state = side.board_state;
+    board.last_count = side.board_state;
     // Set directly: the turn setter would draw the indicators again.
-    state.turn = side.turn;
+    board.turn = side.turn;
     return true;
 }
 
-bool History::undo(ProgramState& state)
+bool History::undo(Board& board)
 {
     if (!can_undo())
         return false;
-    if (!apply(steps_[position_ - 1], false, state))
+    if (!apply(steps_[position_ - 1], false, board))
         return false;
     --position_;
     return true;
 }
 
-bool History::redo(ProgramState& state)
+bool History::redo(Board& board)
 {
     if (!can_redo())
         return false;
-    if (!apply(steps_[position_], true, state))
+    if (!apply(steps_[position_], true, board))
         return false;
     ++position_;
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/program_state.h"
+#include "board/board.h"
 
 #include <cstddef>
 #include <deque>
@@ -13,12 +13,12 @@ namespace boardmime {
 // last recount read, and the side to move. The snapshot number, the pointer and the files are not
 // part of it.
 struct EditState {
-    Picture board;
-    BoardState board_state;
+    Picture picture;
+    BoardState last_count;
     Turn turn = Turn::black;
 };
 
-EditState capture_edit_state(const ProgramState& state);
+EditState capture_edit_state(const Board& board);
 
 // A linear undo history of the commands that changed the board picture, the board state or the
 // turn. A step keeps only the 32 x 32 tiles whose pixels changed, before and after, unless the
@@ -34,12 +34,12 @@ public:
     // Records the change from `before` to the state now as one step, dropping any redo steps.
     // A command that changed nothing records nothing. Returns whether a step was recorded
     // (false too for a step larger than the whole limit, which also empties the history).
-    bool record(const EditState& before, const ProgramState& after);
+    bool record(const EditState& before, const Board& after);
 
     // Restores the state before the last step / after the next one and marks the restored areas
     // of the picture changed. Returns false when there is nothing to undo / redo.
-    bool undo(ProgramState& state);
-    bool redo(ProgramState& state);
+    bool undo(Board& board);
+    bool redo(Board& board);
 
     bool can_undo() const { return position_ > 0; }
     bool can_redo() const { return position_ < steps_.size(); }
@@ -73,7 +73,7 @@ private:
         std::size_t bytes = 0;
     };
 
-    bool apply(const Step& step, bool forward, ProgramState& state);
+    bool apply(const Step& step, bool forward, Board& board);
 
     std::deque<Step> steps_;
     std::size_t position_ = 0; // steps_[0 .. position_) can be undone

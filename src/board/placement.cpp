@@ -1,33 +1,33 @@
 #include "board/placement.h"
 
 #include "assets/builtin_pictures.h"
+#include "board/layout.h"
 #include "board/recount.h"
-#include "picture/board_geometry.h"
 
 namespace boardmime {
 
 std::optional<Cell> cell_at(Point pointer)
 {
-    if (pointer.x <= 122 || pointer.x >= 426 || pointer.y <= 70 || pointer.y >= 374)
+    if (!layout::click_area.contains(pointer))
         return std::nullopt;
-    return Cell{(pointer.x - board_geometry::origin.x) / board_geometry::pitch,
-                (pointer.y - board_geometry::origin.y) / board_geometry::pitch};
+    return Cell{(pointer.x - layout::board_origin.x) / layout::cell_pitch,
+                (pointer.y - layout::board_origin.y) / layout::cell_pitch};
 }
 
-void place_disc(ProgramState& state, Cell cell)
+void place_disc(Board& board, Cell cell)
 {
-    const Point at = board_geometry::cell_top_left(cell.column, cell.row);
+    const Point at = layout::cell_top_left(cell.column, cell.row);
     const BuiltinPictures& images = builtin_pictures();
-    state.board.draw(at.x, at.y, state.turn == Turn::white ? images.image3 : images.image2);
-    recount(state.board, state.panel_colour, state.board_state);
+    board.picture.draw(at.x, at.y, board.turn == Turn::white ? images.image3 : images.image2);
+    recount(board);
 }
 
-bool click_board(ProgramState& state)
+bool click_board(Board& board, Point pointer)
 {
-    const std::optional<Cell> cell = cell_at(state.pointer);
+    const std::optional<Cell> cell = cell_at(pointer);
     if (!cell)
         return false;
-    place_disc(state, *cell);
+    place_disc(board, *cell);
     return true;
 }
 

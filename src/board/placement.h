@@ -1,6 +1,7 @@
 #pragma once
 
-#include "board/program_state.h"
+#include "board/board.h"
+#include "picture/geometry.h"
 
 #include <optional>
 
@@ -16,10 +17,10 @@ struct Cell {
 std::optional<Cell> cell_at(Point pointer);
 
 // Stamps the disc of the side to move at the cell's top-left and recounts.
-void place_disc(ProgramState& state, Cell cell);
+void place_disc(Board& board, Cell cell);
 
-// A click on the board picture: stamps the disc of the side to move on the cell under the
-// last pointer position and recounts. Returns whether a disc was placed.
-bool click_board(ProgramState& state);
+// A click on the board picture at the last pointer position: stamps the disc of the side to move
+// on the cell under it and recounts. Returns whether a disc was placed.
+bool click_board(Board& board, Point pointer);
 
 } // namespace boardmime

@@ -1,6 +1,6 @@
 #include "board/recount.h"
 
-#include "picture/board_geometry.h"
+#include "board/layout.h"
 #include "picture/text.h"
 
 #include <string>
@@ -9,27 +9,30 @@ namespace boardmime {
 
 namespace {
 
-void write_count_centred(Picture& picture, int centre_x, std::int32_t count)
+void write_count_centred(Picture& picture, int centre_x, std::int32_t count, int dpi)
 {
     const std::string digits = std::to_string(count);
-    draw_text(picture, centre_x - text_width(picture, digits) / 2, 380, digits);
+    draw_text(picture, centre_x - text_width(picture, digits, dpi) / 2, layout::count_top, digits, dpi);
 }
+
+void blank(Picture& picture, Rect area) { picture.rectangle(area.left, area.top, area.right, area.bottom); }
 
 } // namespace
 
-void recount(Picture& picture, Colour panel, BoardState& board_state)
+void recount(Board& board)
 {
+    Picture& picture = board.picture;
     BoardState read;
-    picture.set_brush_colour(panel);
-    picture.set_pen_colour(panel);
-    picture.rectangle(190, 380, 224, 398);
-    picture.rectangle(342, 380, 376, 398);
+    picture.set_brush_colour(board.panel_colour);
+    picture.set_pen_colour(board.panel_colour);
+    blank(picture, layout::white_count_area);
+    blank(picture, layout::black_count_area);
     picture.set_font_face("Arial");
-    picture.set_font_size(11);
+    picture.set_font_size(layout::count_points);
 
-    for (int column = 0; column < board_geometry::cells; ++column) {
-        for (int row = 0; row < board_geometry::cells; ++row) {
-            const Point p = board_geometry::sample_point(column, row);
+    for (int column = 0; column < layout::board_cells; ++column) {
+        for (int row = 0; row < layout::board_cells; ++row) {
+            const Point p = layout::sample_point(column, row);
             const Colour c = picture.pixel(p.x, p.y);
             if (c == colours::black) {
                 read.cells[column][row] = CellCode::black;
@@ -42,9 +45,10 @@ void recount(Picture& picture, Colour panel, BoardState& board_state)
     }
 
     picture.set_brush_style(BrushStyle::clear);
-    write_count_centred(picture, 207, read.white_count);
-    write_count_centred(picture, 359, read.black_count);
-    board_state = read;
+    write_count_centred(picture, layout::white_count_centre, read.white_count, board.text_dpi);
+    write_count_centred(picture, layout::black_count_centre, read.black_count, board.text_dpi);
+    // Kept only once both numbers are drawn, so a failing font leaves the last count as it was.
+    board.last_count = read;
 }
 
 } // namespace boardmime

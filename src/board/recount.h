@@ -1,12 +1,12 @@
 #pragma once
 
-#include "board/program_state.h"
+#include "board/board.h"
 
 namespace boardmime {
 
 // Reads the 8 x 8 board from the picture's sample points (exactly black or exactly white),
-// stores it in `board_state` and rewrites both counts under the board in `panel` boxes.
-// Leaves the pen in the panel colour and the brush clear.
-void recount(Picture& picture, Colour panel, BoardState& board_state);
+// keeps it as the board's last count and rewrites both counts under the board in panel-colour
+// boxes. Leaves the pen in the panel colour and the brush clear.
+void recount(Board& board);
 
 } // namespace boardmime

@@ -1,57 +1,59 @@
 #include "board/turn.h"
 
 #include "assets/builtin_pictures.h"
+#include "board/layout.h"
 
 namespace boardmime {
 
-void draw_black_turn_indicators(Picture& picture, Colour panel)
+namespace {
+
+// One row per side: where its indicators go and which pictures they show.
+struct TurnIndicators {
+    const layout::TurnIndicatorPlaces& places;
+    const Picture& disc;
+    const Picture& other_backdrop;
+    const Picture& label;
+    const Picture& resign_button;
+};
+
+TurnIndicators indicators(Turn turn)
 {
     const BuiltinPictures& images = builtin_pictures();
+    if (turn == Turn::black)
+        return {layout::black_turn_places, images.image2, images.image9, images.image7, images.image6};
+    return {layout::white_turn_places, images.image3, images.image8, images.image5, images.image4};
+}
+
+} // namespace
+
+void draw_turn_indicators(Picture& picture, Colour panel, Turn turn)
+{
+    const TurnIndicators side = indicators(turn);
+    const layout::TurnIndicatorPlaces& at = side.places;
     picture.set_brush_colour(panel);
     picture.set_pen_colour(colours::black);
-    picture.rectangle(68, 202, 107, 241);
-    picture.draw(69, 203, images.image2);
-    picture.draw(440, 202, images.image9);
+    picture.rectangle(at.disc_box.left, at.disc_box.top, at.disc_box.right, at.disc_box.bottom);
+    picture.draw(at.disc.x, at.disc.y, side.disc);
+    picture.draw(at.other_disc_box.x, at.other_disc_box.y, side.other_backdrop);
     picture.set_pen_colour(panel);
-    picture.rectangle(428, 351, 544, 375);
-    picture.draw(4, 92, images.image7);
-    picture.draw(438, 276, images.image6);
+    picture.rectangle(at.blanked_label_area.left, at.blanked_label_area.top, at.blanked_label_area.right,
+                      at.blanked_label_area.bottom);
+    picture.draw(at.label.x, at.label.y, side.label);
+    picture.draw(layout::resign_button.x, layout::resign_button.y, side.resign_button);
 }
 
-void draw_white_turn_indicators(Picture& picture, Colour panel)
+bool set_turn(Board& board, Turn turn)
 {
-    const BuiltinPictures& images = builtin_pictures();
-    picture.set_brush_colour(panel);
-    picture.set_pen_colour(colours::black);
-    picture.rectangle(440, 202, 479, 241);
-    picture.draw(441, 203, images.image3);
-    picture.draw(68, 202, images.image8);
-    picture.set_pen_colour(panel);
-    picture.rectangle(4, 92, 118, 116);
-    picture.draw(428, 351, images.image5);
-    picture.draw(438, 276, images.image4);
-}
-
-void on_turn_changed(ProgramState& state)
-{
-    if (state.turn == Turn::white)
-        draw_white_turn_indicators(state.board, state.panel_colour);
-    else
-        draw_black_turn_indicators(state.board, state.panel_colour);
-}
-
-bool set_turn(ProgramState& state, Turn turn)
-{
-    if (state.turn == turn)
+    if (board.turn == turn)
         return false;
-    state.turn = turn;
-    on_turn_changed(state);
+    board.turn = turn;
+    draw_turn_indicators(board.picture, board.panel_colour, turn);
     return true;
 }
 
 Turn probe_turn(const Picture& picture)
 {
-    return picture.pixel(85, 219) == colours::black ? Turn::black : Turn::white;
+    return picture.pixel(layout::turn_probe.x, layout::turn_probe.y) == colours::black ? Turn::black : Turn::white;
 }
 
 } // namespace boardmime

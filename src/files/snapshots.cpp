@@ -1,7 +1,5 @@
 #include "files/snapshots.h"
 
-#include "board/recount.h"
-#include "board/turn.h"
 #include "files/picture_file.h"
 
 #include <sys/stat.h>
@@ -39,24 +37,14 @@ std::int32_t find_last_snapshot(const std::filesystem::path& folder)
     return n - 1;
 }
 
-void reload_last_snapshot(ProgramState& state)
-{
-    state.snapshot_number = find_last_snapshot(state.folder);
-    if (state.snapshot_number <= 0)
-        return;
-    state.board = load_picture(state.folder / snapshot_name(state.snapshot_number));
-    recount(state.board, state.panel_colour, state.board_state);
-    set_turn(state, probe_turn(state.board));
-}
-
-void save_snapshot(ProgramState& state)
+void save_next_snapshot(Series& series, const Picture& picture)
 {
     // Another program may take a free name between our check and our write; then we move on.
     for (;;) {
         do
-            ++state.snapshot_number;
-        while (snapshot_exists(state.folder, state.snapshot_number));
-        if (save_picture(state.folder / snapshot_name(state.snapshot_number), state.board, BmpDepth::rgb24,
+            ++series.number;
+        while (snapshot_exists(series.folder, series.number));
+        if (save_picture(series.folder / snapshot_name(series.number), picture, BmpDepth::rgb24,
                          Placement::only_if_free))
             return;
     }

@@ -1,12 +1,19 @@
 #pragma once
 
-#include "board/program_state.h"
+#include "picture/picture.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace boardmime {
+
+// The numbered series of snapshots QX001.bmp, QX002.bmp … in one folder, and the number of the
+// snapshot last found or written there.
+struct Series {
+    std::filesystem::path folder = ".";
+    std::int32_t number = 0;
+};
 
 // The decimal digits of n after width - digits zeros, of which at most six are ever added.
 std::string padded_number(std::int32_t n, int width);
@@ -20,12 +27,9 @@ bool snapshot_exists(const std::filesystem::path& folder, std::int32_t n);
 // The last number of the unbroken run of snapshots from 1, or 0 when there is no "QX001.bmp".
 std::int32_t find_last_snapshot(const std::filesystem::path& folder);
 
-// Finds the last snapshot and, when there is one, loads it as the board picture, recounts and
-// sets the turn from it. A snapshot that cannot be loaded throws with the number kept.
-void reload_last_snapshot(ProgramState& state);
-
-// Writes the board picture under the first free number above the current one, never over a file.
-// A failed write throws and leaves the number at the one that failed.
-void save_snapshot(ProgramState& state);
+// Writes the picture under the first free number above the series' number, never over a file,
+// and leaves the number at the one written. A failed write throws and leaves the number at the
+// one that failed.
+void save_next_snapshot(Series& series, const Picture& picture);
 
 } // namespace boardmime

@@ -22,8 +22,6 @@ namespace boardmime {
 
 namespace {
 
-int g_dpi = 96;
-
 // FreeType's 26.6 fixed point to whole pixels, away from the baseline, so that a text box
 // never cuts off the face's extent.
 int ceil_26_6(FT_Pos v) { return int((v + 63) >> 6); }
@@ -274,36 +272,32 @@ void draw_glyph(Picture& picture, const Glyph& g, int gx, int gy, Colour colour)
 
 } // namespace
 
-void set_text_dpi(int dpi) { g_dpi = dpi; }
+int font_pixel_height(int points, int dpi) { return int(std::lround(double(points) * dpi / 72.0)); }
 
-int text_dpi() { return g_dpi; }
-
-int font_pixel_height(int points) { return int(std::lround(double(points) * g_dpi / 72.0)); }
-
-TextMetrics text_metrics(const Picture& picture)
+TextMetrics text_metrics(const Picture& picture, int dpi)
 {
     FontCache& c = cache();
     std::lock_guard lock(c.mutex);
-    return c.metrics(c.face(picture.state.font_face), font_pixel_height(picture.state.font_points));
+    return c.metrics(c.face(picture.state.font_face), font_pixel_height(picture.state.font_points, dpi));
 }
 
-int text_width(const Picture& picture, std::string_view text)
+int text_width(const Picture& picture, std::string_view text, int dpi)
 {
     FontCache& c = cache();
     std::lock_guard lock(c.mutex);
     Face& face = c.face(picture.state.font_face);
-    const int px = font_pixel_height(picture.state.font_points);
+    const int px = font_pixel_height(picture.state.font_points, dpi);
     int width = 0;
     for_each_codepoint(text, [&](char32_t cp) { width += c.glyph(face, px, cp).advance; });
     return width;
 }
 
-void draw_text(Picture& picture, int x, int y, std::string_view text)
+void draw_text(Picture& picture, int x, int y, std::string_view text, int dpi)
 {
     FontCache& c = cache();
     std::lock_guard lock(c.mutex);
     Face& face = c.face(picture.state.font_face);
-    const int px = font_pixel_height(picture.state.font_points);
+    const int px = font_pixel_height(picture.state.font_points, dpi);
     const TextMetrics m = c.metrics(face, px);
 
     if (picture.state.brush_style == BrushStyle::solid) {

@@ -2,6 +2,7 @@
 
 #include "files/snapshots.h"
 #include "picture/error.h"
+#include "render/positions.h"
 #include "render/render.h"
 
 #include <cerrno>

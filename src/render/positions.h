@@ -1,20 +1,12 @@
 #pragma once
 
-#include "board/program_state.h"
+#include "positions/position.h"
 
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace boardmime {
-
-// A board to render and the side to move, as one line of text gives them.
-struct Position {
-    // Indexed [column][row] like BoardState, column 0 at the left, row 0 at the top.
-    std::array<std::array<CellCode, 8>, 8> cells{};
-    Turn to_move = Turn::black;
-    friend bool operator==(const Position&, const Position&) = default;
-};
 
 // Blank lines (spaces, tabs and a carriage return count as blank) and lines starting with '#'.
 bool is_skipped_line(std::string_view line);

@@ -1,83 +1,35 @@
 #include "render/render.h"
 
-#include "board/banner.h"
-#include "board/placement.h"
-#include "board/turn.h"
-#include "files/move_data.h"
+#include "board/move_data.h"
+#include "commands/position_picture.h"
 #include "files/picture_file.h"
-#include "files/snapshots.h"
-#include "files/start_up.h"
-#include "files/templates.h"
 
 namespace boardmime {
 
-std::string move_data_name(std::int32_t n)
+std::string move_data_name(std::int32_t n) { return "QX" + padded_number(n, 3) + "-move.bmp"; }
+
+Renderer::Renderer(std::filesystem::path folder, bool banner)
+    : start_(cleared_start_board(render_text_dpi)), series_{std::move(folder), 0}, banner_(banner)
 {
-    return "QX" + padded_number(n, 3) + "-move.bmp";
 }
 
-// Start-up leaves out the reload: snapshots in the output folder are earlier results, not the
-// picture to start from.
-ProgramState cleared_start_state()
+Board Renderer::draw(const Position& position) const
 {
-    ProgramState state = initial_program_state();
-    start_up_without_reload(state);
-    paint_out_centre_discs(state.board, state.panel_colour);
-    // "Clear 1st 4" shows White then Black to move for its two templates. Once both indicator
-    // sets have been drawn, only the last turn chosen decides their pixels, so the order in
-    // which a user picks colours afterwards cannot change the picture.
-    set_turn(state, Turn::white);
-    set_turn(state, Turn::black);
-    start_up_without_reload(state);
-    return state;
-}
-
-void draw_position(ProgramState& state, const Position& position, bool banner)
-{
-    // Discs never overlap each other or the indicators, so stamping one colour at a time gives
-    // the pixels of any order of clicks.
-    for (const auto& [colour, code] : {std::pair{Turn::black, CellCode::black}, std::pair{Turn::white, CellCode::white}}) {
-        bool chosen = false;
-        for (int row = 0; row < 8; ++row) {
-            for (int column = 0; column < 8; ++column) {
-                if (position.cells[column][row] != code)
-                    continue;
-                if (!chosen) {
-                    set_turn(state, colour);
-                    chosen = true;
-                }
-                place_disc(state, Cell{column, row});
-            }
-        }
-    }
-    set_turn(state, position.to_move);
-    if (banner)
-        show_result(state.board, state.board_state);
-}
-
-Renderer::Renderer(std::filesystem::path folder, bool banner) : start_(cleared_start_state()), banner_(banner)
-{
-    start_.folder = std::move(folder);
-}
-
-ProgramState Renderer::draw(const Position& position) const
-{
-    ProgramState state = start_;
-    draw_position(state, position, banner_);
-    return state;
+    Board board = start_;
+    draw_position(board, position, banner_);
+    return board;
 }
 
 Renderer::Written Renderer::render(const Position& position)
 {
     work_ = start_;
     draw_position(work_, position, banner_);
-    save_snapshot(work_);
-    // The next search starts after this number rather than at 1, which would stat every
-    // earlier snapshot again for each position.
-    start_.snapshot_number = work_.snapshot_number;
-    Written written{work_.snapshot_number, false};
-    written.move_data = save_picture(work_.folder / move_data_name(written.number),
-                                     render_move_data(work_.board_state), BmpDepth::rgb32, Placement::only_if_free);
+    // The search for the next number starts after the last one written rather than at 1, which
+    // would stat every earlier snapshot again for each position.
+    save_next_snapshot(series_, work_.picture);
+    Written written{series_.number, false};
+    written.move_data = save_picture(series_.folder / move_data_name(written.number),
+                                     render_move_data(work_.last_count), BmpDepth::rgb32, Placement::only_if_free);
     return written;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "board/program_state.h"
-#include "render/positions.h"
+#include "board/board.h"
+#include "files/snapshots.h"
+#include "positions/position.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,21 +13,16 @@ namespace boardmime {
 // "QX001-move.bmp" for 1: the move-data picture that goes with snapshot n.
 std::string move_data_name(std::int32_t n);
 
-// The state every position starts from: the window's after start-up on the built-in screenshot
-// and "Clear 1st 4", with no snapshot reloaded and no template written.
-ProgramState cleared_start_state();
-
-// Edits `state` as a user of the window would: for each disc, chooses its colour and clicks its
-// cell; then chooses the side to move; with `banner`, stamps the result as "Which Wins?" does.
-void draw_position(ProgramState& state, const Position& position, bool banner);
+// Text is drawn at 96 dpi, whatever the screen: a fixture must not depend on where it was made.
+inline constexpr int render_text_dpi = default_text_dpi;
 
 // Renders positions into a folder as snapshots with their move-data pictures beside them.
 class Renderer {
 public:
     Renderer(std::filesystem::path folder, bool banner);
 
-    // The window's state after drawing the position on the cleared start.
-    ProgramState draw(const Position& position) const;
+    // The board after drawing the position on the cleared start.
+    Board draw(const Position& position) const;
 
     struct Written {
         std::int32_t number = 0;
@@ -38,9 +34,10 @@ public:
     Written render(const Position& position);
 
 private:
-    ProgramState start_;
+    Board start_;
     // Reused for every position, so that its picture's memory is not fetched afresh each time.
-    ProgramState work_;
+    Board work_;
+    Series series_;
     bool banner_ = false;
 };
 

@@ -1,10 +1,8 @@
 #include "ui/Application.h"
 
-#include "picture/text.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include <csignal>
 
@@ -15,9 +13,6 @@ int run_application(int argc, char* argv[], const std::function<void(TForm1&)>& 
     // A write past a file-size limit must fail like a full disk, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
-    // Text sizes in points follow the screen's logical resolution, read once.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        set_text_dpi(qRound(screen->logicalDotsPerInchY()));
     TForm1 form;
     form.show();
     if (shown)

@@ -5,10 +5,8 @@
 #include "board/placement.h"
 #include "board/recount.h"
 #include "board/turn.h"
-#include "files/move_data.h"
-#include "files/snapshots.h"
-#include "files/start_up.h"
-#include "files/templates.h"
+#include "commands/file_commands.h"
+#include "commands/start_up.h"
 #include "ui/BoardView.h"
 #include "ui/Icon.h"
 
@@ -51,6 +49,13 @@ QList<QKeySequence> keys(QKeySequence::StandardKey standard, std::initializer_li
     return list;
 }
 
+// Text sizes in points follow the screen's logical resolution, read once as the window opens.
+int screen_text_dpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : default_text_dpi;
+}
+
 QString with_key(const QString& what, const QAction* action)
 {
     return what + " (" + action->shortcut().toString(QKeySequence::NativeText) + ")";
@@ -61,7 +66,7 @@ QString with_key(const QString& what, const QAction* action)
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      state_(initial_program_state())
+      program_(initial_program(screen_text_dpi()))
 {
     setFont(arial_pixels(12));
     QIcon icon;
@@ -83,7 +88,7 @@ QString TForm1::error_title()
 
 void TForm1::create_controls()
 {
-    Image1 = new BoardView(state_.board, this);
+    Image1 = new BoardView(program_.board.picture, this);
 
     RadioGroup1 = new QGroupBox("Turn?", this);
     RadioGroup1->setFont(arial_pixels(13));
@@ -200,7 +205,7 @@ void TForm1::FormCreate()
     setWindowTitle("Boardmime");
     setFixedSize(672, 480);
     place_controls();
-    run([this] { run_start_up(state_); });
+    run([this] { start_up(program_); });
 }
 
 void TForm1::run(const std::function<void()>& command)
@@ -208,7 +213,7 @@ void TForm1::run(const std::function<void()>& command)
     // Opening the window makes no step, so it skips the copy of the state that a step starts from.
     std::optional<EditState> before;
     if (!opening_)
-        before = capture_edit_state(state_);
+        before = capture_edit_state(program_.board);
     QString error;
     try {
         command();
@@ -217,7 +222,7 @@ void TForm1::run(const std::function<void()>& command)
     }
     // Recorded even after a failure, so that what the command drew can be taken back.
     if (before)
-        history_.record(*before, state_);
+        history_.record(*before, program_.board);
     show_state();
     if (!error.isEmpty())
         show_error(error);
@@ -232,7 +237,7 @@ void TForm1::show_error(const QString& message)
 
 void TForm1::show_state()
 {
-    QAbstractButton* selected = turn_items_->button(int(state_.turn));
+    QAbstractButton* selected = turn_items_->button(int(program_.board.turn));
     if (!selected->isChecked())
         selected->setChecked(true);
     Image1->refresh();
@@ -253,47 +258,47 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::Action1Execute()
 {
-    run([this] { draw_black_turn_indicators(state_.board, state_.panel_colour); });
+    run([this] { draw_turn_indicators(program_.board.picture, program_.board.panel_colour, Turn::black); });
 }
 
 void TForm1::Action2Execute()
 {
-    run([this] { draw_white_turn_indicators(state_.board, state_.panel_colour); });
+    run([this] { draw_turn_indicators(program_.board.picture, program_.board.panel_colour, Turn::white); });
 }
 
 void TForm1::Action3Execute()
 {
-    run([this] { recount(state_.board, state_.panel_colour, state_.board_state); });
+    run([this] { recount(program_.board); });
 }
 
 void TForm1::Image1MouseMove(int x, int y)
 {
-    state_.pointer = {x, y};
+    pointer_ = {x, y};
 }
 
 void TForm1::Image1Click()
 {
-    run([this] { click_board(state_); });
+    run([this] { click_board(program_.board, pointer_); });
 }
 
 void TForm1::RadioGroup1Click(int item)
 {
-    run([this, item] { set_turn(state_, Turn(item)); });
+    run([this, item] { set_turn(program_.board, Turn(item)); });
 }
 
 void TForm1::White1Click()
 {
-    run([this] { set_turn(state_, Turn::white); });
+    run([this] { set_turn(program_.board, Turn::white); });
 }
 
 void TForm1::Black1Click()
 {
-    run([this] { set_turn(state_, Turn::black); });
+    run([this] { set_turn(program_.board, Turn::black); });
 }
 
 void TForm1::Button1Click()
 {
-    run([this] { save_snapshot(state_); });
+    run([this] { save_snapshot(program_); });
 }
 
 void TForm1::Save1Click()
@@ -303,7 +308,7 @@ void TForm1::Save1Click()
 
 void TForm1::Button3Click()
 {
-    run([this] { show_result(state_.board, state_.board_state); });
+    run([this] { show_result(program_.board); });
 }
 
 void TForm1::Button4Click()
@@ -318,34 +323,34 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
-    run([this] { make_templates(state_); });
+    run([this] { make_templates(program_); });
 }
 
 void TForm1::Button7Click()
 {
-    run([this] { write_move_data(state_); });
+    run([this] { write_move_data(program_); });
 }
 
 void TForm1::UndoClick()
 {
-    if (history_.undo(state_))
+    if (history_.undo(program_.board))
         show_state();
 }
 
 void TForm1::RedoClick()
 {
-    if (history_.redo(state_))
+    if (history_.redo(program_.board))
         show_state();
 }
 
 void TForm1::CopyClick()
 {
-    QGuiApplication::clipboard()->setImage(to_image(state_.board));
+    QGuiApplication::clipboard()->setImage(to_image(program_.board.picture));
 }
 
 void TForm1::CopyTextClick()
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(board_text(state_.board_state, state_.turn)));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(board_text(program_.board.last_count, program_.board.turn)));
 }
 
 } // namespace boardmime

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "board/history.h"
-#include "board/program_state.h"
+#include "commands/program.h"
+#include "picture/geometry.h"
 
 #include <QWidget>
 
@@ -27,7 +28,8 @@ public:
     // Runs the start-up sequence; an error in it is reported before the window is shown.
     explicit TForm1(QWidget* parent = nullptr);
 
-    const ProgramState& state() const { return state_; }
+    const Program& program() const { return program_; }
+    Point pointer() const { return pointer_; }
     BoardView* Image1 = nullptr;
     QGroupBox* RadioGroup1 = nullptr;
     QRadioButton* RadioWhite = nullptr;
@@ -100,7 +102,8 @@ private:
     void show_error(const QString& message);
     void show_state();
 
-    ProgramState state_;
+    Program program_;
+    Point pointer_; // the last pointer position over the picture
     History history_;
     bool opening_ = true; // while the constructor runs the start-up sequence
     QButtonGroup* turn_items_ = nullptr;

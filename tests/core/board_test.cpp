@@ -3,8 +3,8 @@
 #include "board/placement.h"
 #include "board/recount.h"
 #include "board/turn.h"
-#include "files/start_up.h"
-#include "picture/board_geometry.h"
+#include "commands/start_up.h"
+#include "support.h"
 #include "picture/text.h"
 
 #include <gtest/gtest.h>
@@ -19,33 +19,18 @@ namespace {
 const Colour panel = builtin_pictures().image5.pixel(1, 1);
 
 // A fresh state after start-up in an empty folder: the built-in screenshot, recounted.
-class Board : public testing::Test {
+class BoardTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        state = initial_program_state();
-        state.folder = testing::TempDir() + "boardmime-no-snapshots-here";
-        state.panel_colour = panel;
-        recount(state.board, state.panel_colour, state.board_state);
-    }
+    void SetUp() override { state = started_program(testing::TempDir() + "boardmime-no-snapshots-here"); }
 
     void stamp(int column, int row, const Picture& disc)
     {
-        const Point at = board_geometry::cell_top_left(column, row);
-        state.board.draw(at.x, at.y, disc);
+        const Point at = cell_top_left(column, row);
+        state.board.picture.draw(at.x, at.y, disc);
     }
 
-    ProgramState state;
+    Program state;
 };
-
-testing::AssertionResult same_pixels(const Picture& a, const Picture& b, Rect area)
-{
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return testing::AssertionFailure() << "first difference at (" << x << ", " << y << ")";
-    return testing::AssertionSuccess();
-}
 
 // The columns of a text area that hold ink (anything but the panel colour).
 std::optional<std::pair<int, int>> inked_columns(const Picture& picture, Rect area)
@@ -63,10 +48,10 @@ std::optional<std::pair<int, int>> inked_columns(const Picture& picture, Rect ar
 constexpr Rect white_count_area{190, 380, 224, 398};
 constexpr Rect black_count_area{342, 380, 376, 398};
 
-TEST_F(Board, RecountReadsTheStartingPositionOfTheScreenshot)
+TEST_F(BoardTest, RecountReadsTheStartingPositionOfTheScreenshot)
 {
-    EXPECT_EQ(state.board_state.white_count, 2);
-    EXPECT_EQ(state.board_state.black_count, 2);
+    EXPECT_EQ(state.board.last_count.white_count, 2);
+    EXPECT_EQ(state.board.last_count.black_count, 2);
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r) {
             CellCode expected = CellCode::empty;
@@ -74,63 +59,63 @@ TEST_F(Board, RecountReadsTheStartingPositionOfTheScreenshot)
                 expected = CellCode::white;
             if ((c == 4 && r == 3) || (c == 3 && r == 4))
                 expected = CellCode::black;
-            EXPECT_EQ(state.board_state.cells[c][r], expected) << "cell (" << c << ", " << r << ")";
+            EXPECT_EQ(state.board.last_count.cells[c][r], expected) << "cell (" << c << ", " << r << ")";
         }
-    EXPECT_EQ(state.board.state.pen_colour, panel);
-    EXPECT_EQ(state.board.state.brush_style, BrushStyle::clear);
+    EXPECT_EQ(state.board.picture.state.pen_colour, panel);
+    EXPECT_EQ(state.board.picture.state.brush_style, BrushStyle::clear);
 }
 
-TEST_F(Board, RecountWritesBothCountsCentredInPanelColourBoxes)
+TEST_F(BoardTest, RecountWritesBothCountsCentredInPanelColourBoxes)
 {
     for (const auto& [area, centre] : {std::pair{white_count_area, 207}, std::pair{black_count_area, 359}}) {
-        const auto ink = inked_columns(state.board, area);
+        const auto ink = inked_columns(state.board.picture, area);
         ASSERT_TRUE(ink) << "no count drawn around x = " << centre;
         EXPECT_NEAR((ink->first + ink->second + 1) / 2.0, centre, 2.0);
         // The box is blanked exactly: its corners, clear of the digit, are the panel colour.
-        EXPECT_EQ(state.board.pixel(area.left, area.top), panel);
-        EXPECT_EQ(state.board.pixel(area.right - 1, area.bottom - 1), panel);
+        EXPECT_EQ(state.board.picture.pixel(area.left, area.top), panel);
+        EXPECT_EQ(state.board.picture.pixel(area.right - 1, area.bottom - 1), panel);
     }
 }
 
-TEST_F(Board, FullBoardOfWhiteDiscsCountsSixtyFourCentredOnItsBox)
+TEST_F(BoardTest, FullBoardOfWhiteDiscsCountsSixtyFourCentredOnItsBox)
 {
     for (int c = 0; c < 8; ++c)
         for (int r = 0; r < 8; ++r)
             stamp(c, r, builtin_pictures().image3);
-    recount(state.board, panel, state.board_state);
-    EXPECT_EQ(state.board_state.white_count, 64);
-    EXPECT_EQ(state.board_state.black_count, 0);
+    recount(state.board);
+    EXPECT_EQ(state.board.last_count.white_count, 64);
+    EXPECT_EQ(state.board.last_count.black_count, 0);
 
     Picture expected(548, 480, panel);
     expected.set_font_face("Arial");
     expected.set_font_size(11);
     expected.set_brush_style(BrushStyle::clear);
-    draw_text(expected, 207 - text_width(expected, "64") / 2, 380, "64");
-    EXPECT_TRUE(same_pixels(state.board, expected, white_count_area));
+    draw_text(expected, 207 - text_width(expected, "64", 96) / 2, 380, "64", 96);
+    EXPECT_TRUE(same_pixels(state.board.picture, expected, white_count_area));
 }
 
-TEST_F(Board, OnlyExactBlackOrWhiteAtASamplePointCounts)
+TEST_F(BoardTest, OnlyExactBlackOrWhiteAtASamplePointCounts)
 {
-    const Point near_black = board_geometry::sample_point(0, 0);
-    const Point near_white = board_geometry::sample_point(7, 7);
-    state.board.set_pixel(near_black.x, near_black.y, Colour{0x010101});
-    state.board.set_pixel(near_white.x, near_white.y, Colour{0xFEFEFE});
-    const Point black = board_geometry::sample_point(1, 0);
-    state.board.set_pixel(black.x, black.y, colours::black);
-    recount(state.board, panel, state.board_state);
-    EXPECT_EQ(state.board_state.cells[0][0], CellCode::empty);
-    EXPECT_EQ(state.board_state.cells[7][7], CellCode::empty);
-    EXPECT_EQ(state.board_state.cells[1][0], CellCode::black);
-    EXPECT_EQ(state.board_state.black_count, 3);
+    const Point near_black = sample_point(0, 0);
+    const Point near_white = sample_point(7, 7);
+    state.board.picture.set_pixel(near_black.x, near_black.y, Colour{0x010101});
+    state.board.picture.set_pixel(near_white.x, near_white.y, Colour{0xFEFEFE});
+    const Point black = sample_point(1, 0);
+    state.board.picture.set_pixel(black.x, black.y, colours::black);
+    recount(state.board);
+    EXPECT_EQ(state.board.last_count.cells[0][0], CellCode::empty);
+    EXPECT_EQ(state.board.last_count.cells[7][7], CellCode::empty);
+    EXPECT_EQ(state.board.last_count.cells[1][0], CellCode::black);
+    EXPECT_EQ(state.board.last_count.black_count, 3);
 }
 
-TEST_F(Board, CellsOutsideASmallerPictureCountAsEmpty)
+TEST_F(BoardTest, CellsOutsideASmallerPictureCountAsEmpty)
 {
     // 200 x 200 keeps only column 0 and 1's sample points (141, 179) and rows 0 to 2.
-    state.board = Picture(200, 200, colours::white);
-    recount(state.board, panel, state.board_state);
-    EXPECT_EQ(state.board_state.white_count, 2 * 3);
-    EXPECT_EQ(state.board_state.cells[2][0], CellCode::empty);
+    state.board.picture = Picture(200, 200, colours::white);
+    recount(state.board);
+    EXPECT_EQ(state.board.last_count.white_count, 2 * 3);
+    EXPECT_EQ(state.board.last_count.cells[2][0], CellCode::empty);
 }
 
 struct ClickCase {
@@ -160,50 +145,48 @@ INSTANTIATE_TEST_SUITE_P(Board, ClickPoints,
                                          ClickCase{"pointer_never_moved", {0, 0}, std::nullopt}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(Board, ClickStampsTheDiscOfTheSideToMoveAndRecounts)
+TEST_F(BoardTest, ClickStampsTheDiscOfTheSideToMoveAndRecounts)
 {
-    set_turn(state, Turn::white);
-    state.pointer = {274 + 5, 184 + 30}; // cell (4, 3), black in the screenshot
-    ASSERT_TRUE(click_board(state));
-    EXPECT_EQ(state.board_state.white_count, 3);
-    EXPECT_EQ(state.board_state.black_count, 1);
+    set_turn(state.board, Turn::white);
+    // Cell (4, 3), black in the screenshot.
+    ASSERT_TRUE(click_board(state.board, Point{274 + 5, 184 + 30}));
+    EXPECT_EQ(state.board.last_count.white_count, 3);
+    EXPECT_EQ(state.board.last_count.black_count, 1);
     // The disc covers the cell's inside; the lime corners leave the board showing.
     const Picture& disc = builtin_pictures().image3;
-    Picture before = initial_program_state().board;
+    Picture before = initial_board(default_text_dpi).picture;
     for (int y = 0; y < 37; ++y)
         for (int x = 0; x < 37; ++x) {
             const Colour expected = disc.pixel(x, y) == colours::lime ? before.pixel(274 + x, 184 + y) : disc.pixel(x, y);
-            ASSERT_EQ(state.board.pixel(274 + x, 184 + y), expected) << x << ", " << y;
+            ASSERT_EQ(state.board.picture.pixel(274 + x, 184 + y), expected) << x << ", " << y;
         }
 
-    set_turn(state, Turn::black);
-    state.pointer = {130, 80};
-    ASSERT_TRUE(click_board(state));
-    EXPECT_EQ(state.board_state.cells[0][0], CellCode::black);
-    EXPECT_EQ(state.board_state.black_count, 2);
+    set_turn(state.board, Turn::black);
+    ASSERT_TRUE(click_board(state.board, Point{130, 80}));
+    EXPECT_EQ(state.board.last_count.cells[0][0], CellCode::black);
+    EXPECT_EQ(state.board.last_count.black_count, 2);
 }
 
-TEST_F(Board, ClickOutsideTheBoardDrawsNothingAndDoesNotRecount)
+TEST_F(BoardTest, ClickOutsideTheBoardDrawsNothingAndDoesNotRecount)
 {
-    const Picture before = state.board;
-    state.board_state.white_count = 99; // a recount would rewrite it
-    state.pointer = {122, 200};
-    EXPECT_FALSE(click_board(state));
-    EXPECT_TRUE(same_pixels(state.board, before, state.board.bounds()));
-    EXPECT_EQ(state.board_state.white_count, 99);
+    const Picture before = state.board.picture;
+    state.board.last_count.white_count = 99; // a recount would rewrite it
+    EXPECT_FALSE(click_board(state.board, Point{122, 200}));
+    EXPECT_TRUE(same_pixels(state.board.picture, before, state.board.picture.bounds()));
+    EXPECT_EQ(state.board.last_count.white_count, 99);
 }
 
-TEST_F(Board, TurnIsRedrawnOnlyWhenItChanges)
+TEST_F(BoardTest, TurnIsRedrawnOnlyWhenItChanges)
 {
-    const Picture at_start = state.board;
-    EXPECT_FALSE(set_turn(state, Turn::black)); // already Black at start
-    EXPECT_TRUE(same_pixels(state.board, at_start, state.board.bounds()));
+    const Picture at_start = state.board.picture;
+    EXPECT_FALSE(set_turn(state.board, Turn::black)); // already Black at start
+    EXPECT_TRUE(same_pixels(state.board.picture, at_start, state.board.picture.bounds()));
 
-    EXPECT_TRUE(set_turn(state, Turn::white));
-    const Picture after_white = state.board;
-    EXPECT_FALSE(same_pixels(after_white, at_start, state.board.bounds()));
-    EXPECT_FALSE(set_turn(state, Turn::white));
-    EXPECT_TRUE(same_pixels(state.board, after_white, state.board.bounds()));
+    EXPECT_TRUE(set_turn(state.board, Turn::white));
+    const Picture after_white = state.board.picture;
+    EXPECT_FALSE(same_pixels(after_white, at_start, state.board.picture.bounds()));
+    EXPECT_FALSE(set_turn(state.board, Turn::white));
+    EXPECT_TRUE(same_pixels(state.board.picture, after_white, state.board.picture.bounds()));
 }
 
 void expect_area(const Picture& picture, Rect area, Colour colour)
@@ -235,47 +218,47 @@ void expect_frame(const Picture& picture, Rect box)
     }
 }
 
-TEST_F(Board, WhiteTurnIndicators)
+TEST_F(BoardTest, WhiteTurnIndicators)
 {
     const BuiltinPictures& images = builtin_pictures();
-    draw_white_turn_indicators(state.board, panel);
-    expect_frame(state.board, {440, 202, 479, 241});
-    expect_drawn(state.board, {441, 203}, images.image3);
-    expect_area(state.board, {441, 239, 478, 240}, panel); // the box's inside below the disc
-    expect_drawn(state.board, {68, 202}, images.image8);
-    expect_area(state.board, {4, 92, 118, 116}, panel);
-    expect_drawn(state.board, {428, 351}, images.image5);
-    expect_drawn(state.board, {438, 276}, images.image4);
-    EXPECT_EQ(state.board.pixel(429, 352), panel);
-    EXPECT_EQ(state.board.state.pen_colour, panel);
-    EXPECT_EQ(state.board.state.brush_colour, panel);
-    EXPECT_EQ(state.board.state.brush_style, BrushStyle::solid);
-    EXPECT_EQ(probe_turn(state.board), Turn::white);
+    draw_turn_indicators(state.board.picture, panel, Turn::white);
+    expect_frame(state.board.picture, {440, 202, 479, 241});
+    expect_drawn(state.board.picture, {441, 203}, images.image3);
+    expect_area(state.board.picture, {441, 239, 478, 240}, panel); // the box's inside below the disc
+    expect_drawn(state.board.picture, {68, 202}, images.image8);
+    expect_area(state.board.picture, {4, 92, 118, 116}, panel);
+    expect_drawn(state.board.picture, {428, 351}, images.image5);
+    expect_drawn(state.board.picture, {438, 276}, images.image4);
+    EXPECT_EQ(state.board.picture.pixel(429, 352), panel);
+    EXPECT_EQ(state.board.picture.state.pen_colour, panel);
+    EXPECT_EQ(state.board.picture.state.brush_colour, panel);
+    EXPECT_EQ(state.board.picture.state.brush_style, BrushStyle::solid);
+    EXPECT_EQ(probe_turn(state.board.picture), Turn::white);
 }
 
-TEST_F(Board, BlackTurnIndicators)
+TEST_F(BoardTest, BlackTurnIndicators)
 {
     const BuiltinPictures& images = builtin_pictures();
-    draw_white_turn_indicators(state.board, panel);
-    draw_black_turn_indicators(state.board, panel);
-    expect_frame(state.board, {68, 202, 107, 241});
-    expect_drawn(state.board, {69, 203}, images.image2);
-    expect_drawn(state.board, {440, 202}, images.image9);
-    expect_area(state.board, {428, 351, 544, 375}, panel);
-    expect_drawn(state.board, {4, 92}, images.image7);
-    expect_drawn(state.board, {438, 276}, images.image6);
-    EXPECT_EQ(state.board.state.pen_colour, panel);
-    EXPECT_EQ(state.board.state.brush_style, BrushStyle::solid);
-    EXPECT_EQ(probe_turn(state.board), Turn::black);
+    draw_turn_indicators(state.board.picture, panel, Turn::white);
+    draw_turn_indicators(state.board.picture, panel, Turn::black);
+    expect_frame(state.board.picture, {68, 202, 107, 241});
+    expect_drawn(state.board.picture, {69, 203}, images.image2);
+    expect_drawn(state.board.picture, {440, 202}, images.image9);
+    expect_area(state.board.picture, {428, 351, 544, 375}, panel);
+    expect_drawn(state.board.picture, {4, 92}, images.image7);
+    expect_drawn(state.board.picture, {438, 276}, images.image6);
+    EXPECT_EQ(state.board.picture.state.pen_colour, panel);
+    EXPECT_EQ(state.board.picture.state.brush_style, BrushStyle::solid);
+    EXPECT_EQ(probe_turn(state.board.picture), Turn::black);
 }
 
-TEST_F(Board, IndicatorsLeaveTheBoardAndCountsAlone)
+TEST_F(BoardTest, IndicatorsLeaveTheBoardAndCountsAlone)
 {
-    const Picture before = state.board;
-    draw_white_turn_indicators(state.board, panel);
-    draw_black_turn_indicators(state.board, panel);
+    const Picture before = state.board.picture;
+    draw_turn_indicators(state.board.picture, panel, Turn::white);
+    draw_turn_indicators(state.board.picture, panel, Turn::black);
     for (const Rect area : {Rect{118, 65, 428, 376}, white_count_area, black_count_area})
-        EXPECT_TRUE(same_pixels(state.board, before, area));
+        EXPECT_TRUE(same_pixels(state.board.picture, before, area));
 }
 
 TEST(TurnProbe, IsExact)
@@ -303,41 +286,38 @@ TEST(Banner, TextFollowsTheCounts)
     EXPECT_EQ(text(2, 2), "Draw...");
 }
 
-TEST_F(Board, BannerStampsThePanelAndCentredTextWithoutRecounting)
+TEST_F(BoardTest, BannerStampsThePanelAndCentredTextWithoutRecounting)
 {
-    const BoardState before = state.board_state;
-    show_result(state.board, state.board_state);
-    const Picture once = state.board;
-    EXPECT_EQ(state.board_state, before);
-    EXPECT_EQ(state.board.state.brush_style, BrushStyle::clear);
-    EXPECT_EQ(state.board.state.font_points, 18);
+    const BoardState before = state.board.last_count;
+    show_result(state.board);
+    const Picture once = state.board.picture;
+    EXPECT_EQ(state.board.last_count, before);
+    EXPECT_EQ(state.board.picture.state.brush_style, BrushStyle::clear);
+    EXPECT_EQ(state.board.picture.state.font_points, 18);
 
     Picture expected(548, 480);
     expected.draw(184, 191, builtin_pictures().image10);
     expected.set_brush_style(BrushStyle::clear);
     expected.set_font_face("Arial");
     expected.set_font_size(18);
-    draw_text(expected, 274 - text_width(expected, "Draw...") / 2, 208, "Draw...");
-    EXPECT_TRUE(same_pixels(state.board, expected, {184, 191, 364, 251}));
+    draw_text(expected, 274 - text_width(expected, "Draw...", 96) / 2, 208, "Draw...", 96);
+    EXPECT_TRUE(same_pixels(state.board.picture, expected, {184, 191, 364, 251}));
 
-    show_result(state.board, state.board_state); // nothing accumulates
-    EXPECT_TRUE(same_pixels(state.board, once, state.board.bounds()));
+    show_result(state.board); // nothing accumulates
+    EXPECT_TRUE(same_pixels(state.board.picture, once, state.board.picture.bounds()));
 }
 
-TEST_F(Board, CellsUnderTheBannerCountAsEmptyUntilADiscIsStamped)
+TEST_F(BoardTest, CellsUnderTheBannerCountAsEmptyUntilADiscIsStamped)
 {
-    show_result(state.board, state.board_state);
-    state.pointer = {30, 30};
-    click_board(state); // outside: no recount
-    set_turn(state, Turn::white);
-    state.pointer = {130, 80};
-    click_board(state);
-    EXPECT_EQ(state.board_state.white_count, 1); // the four centre discs are under the banner
-    EXPECT_EQ(state.board_state.black_count, 0);
+    show_result(state.board);
+    click_board(state.board, Point{30, 30}); // outside: no recount
+    set_turn(state.board, Turn::white);
+    click_board(state.board, Point{130, 80});
+    EXPECT_EQ(state.board.last_count.white_count, 1); // the four centre discs are under the banner
+    EXPECT_EQ(state.board.last_count.black_count, 0);
 
-    state.pointer = {240, 190}; // cell (3, 3), under the banner
-    click_board(state);
-    EXPECT_EQ(state.board_state.cells[3][3], CellCode::white);
+    click_board(state.board, Point{240, 190}); // cell (3, 3), under the banner
+    EXPECT_EQ(state.board.last_count.cells[3][3], CellCode::white);
 }
 
 } // namespace

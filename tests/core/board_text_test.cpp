@@ -2,6 +2,7 @@
 #include "board/board_text.h"
 #include "board/placement.h"
 #include "board/recount.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,8 @@ namespace {
 
 TEST(BoardText, ReadsTheLastRecountTopRowFirstWithTheSideToMove)
 {
-    ProgramState state = initial_program_state();
-    state.panel_colour = builtin_pictures().image5.pixel(1, 1);
-    recount(state.board, state.panel_colour, state.board_state);
-    EXPECT_EQ(board_text(state.board_state, Turn::black), "--------\n"
+    Program state = started_program(".");
+    EXPECT_EQ(board_text(state.board.last_count, Turn::black), "--------\n"
                                                           "--------\n"
                                                           "--------\n"
                                                           "---OX---\n"
@@ -24,11 +23,11 @@ TEST(BoardText, ReadsTheLastRecountTopRowFirstWithTheSideToMove)
                                                           "X to move\n");
 
     // Corners tell columns from rows: (7, 0) is the top row's last cell, (0, 7) the bottom row's first.
-    state.turn = Turn::white;
-    place_disc(state, {7, 0});
-    state.turn = Turn::black;
-    place_disc(state, {0, 7});
-    EXPECT_EQ(board_text(state.board_state, Turn::white), "-------O\n"
+    state.board.turn = Turn::white;
+    place_disc(state.board, {7, 0});
+    state.board.turn = Turn::black;
+    place_disc(state.board, {0, 7});
+    EXPECT_EQ(board_text(state.board.last_count, Turn::white), "-------O\n"
                                                           "--------\n"
                                                           "--------\n"
                                                           "---OX---\n"

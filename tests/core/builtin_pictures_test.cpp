@@ -2,7 +2,7 @@
 // probe, the disc stamping and the indicator redraws all read or rely on these exact values.
 
 #include "assets/builtin_pictures.h"
-#include "picture/board_geometry.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +61,9 @@ TEST(BuiltinPictures, ScreenshotShowsTheStartingPositionAndBlackToMove)
     const Picture& shot = builtin_pictures().image1;
     const std::set<std::pair<int, int>> white_cells{{3, 3}, {4, 4}};
     const std::set<std::pair<int, int>> black_cells{{4, 3}, {3, 4}};
-    for (int c = 0; c < board_geometry::cells; ++c)
-        for (int r = 0; r < board_geometry::cells; ++r) {
-            const Point p = board_geometry::sample_point(c, r);
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r) {
+            const Point p = sample_point(c, r);
             const Colour seen = shot.pixel(p.x, p.y);
             if (white_cells.contains({c, r}))
                 EXPECT_EQ(seen, colours::white) << "cell " << c << "," << r;
@@ -78,7 +78,7 @@ TEST(BuiltinPictures, ScreenshotShowsTheStartingPositionAndBlackToMove)
 TEST(BuiltinPictures, ScreenshotHasBlackGridLinesBetweenTheCells)
 {
     const Picture& shot = builtin_pictures().image1;
-    for (int k = 1; k < board_geometry::cells; ++k) {
+    for (int k = 1; k < 8; ++k) {
         const int x = 121 + 38 * k; // 159, 197, ... 387
         const int y = 69 + 38 * k;  // 107, 145, ... 335
         for (int along = 72; along < 370; ++along)

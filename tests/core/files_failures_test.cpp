@@ -4,9 +4,11 @@
 #include "files_support.h"
 
 #include "files/atomic_write.h"
-#include "files/move_data.h"
+#include "board/move_data.h"
+#include "commands/file_commands.h"
 #include "files/snapshots.h"
-#include "files/templates.h"
+#include "board/centre_discs.h"
+#include "commands/file_commands.h"
 #include "picture/error.h"
 
 #include <csignal>
@@ -109,14 +111,14 @@ TEST_F(FilesFailure, AFileSizeLimitLeavesNoPartFileAndEveryOldFileIntact)
         {"save",
          [&] {
              std::string result = fails_under_size_limit([&] { save_snapshot(state); }, "QX002.bmp");
-             if (result.empty() && state.snapshot_number != 2)
-                 result = "snapshot number " + std::to_string(state.snapshot_number) + " after the failed save";
+             if (result.empty() && state.series.number != 2)
+                 result = "snapshot number " + std::to_string(state.series.number) + " after the failed save";
              // The next save starts above the failed number.
              const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
              ::setrlimit(RLIMIT_FSIZE, &unlimited);
              if (result.empty()) {
                  save_snapshot(state);
-                 if (state.snapshot_number != 3 || !fs::is_regular_file(file("QX003.bmp")))
+                 if (state.series.number != 3 || !fs::is_regular_file(file("QX003.bmp")))
                      result = "the save after the failed one did not write QX003.bmp";
                  fs::remove(file("QX003.bmp"));
              }
@@ -162,7 +164,7 @@ TEST_F(FilesFailure, AFolderThatCannotBeWrittenLeavesEverythingAsItWas)
                     return std::string("message without ") + name + ": " + e.what();
             }
         }
-        return state.snapshot_number == 2 ? "" : "snapshot number " + std::to_string(state.snapshot_number);
+        return state.series.number == 2 ? "" : "snapshot number " + std::to_string(state.series.number);
     });
     fs::permissions(folder.path(), fs::perms(0700));
     if (report == "skip")
@@ -178,8 +180,8 @@ TEST_F(FilesFailure, AFolderThatIsNotThereOrIsAFileIsReportedByTheFileName)
     write_bytes(file("plain"), {'p'});
     for (const fs::path& bad : {file("missing"), file("plain")}) {
         SCOPED_TRACE(bad.filename().string());
-        ProgramState writing = initial_program_state();
-        writing.folder = bad;
+        Program writing = initial_program(default_text_dpi);
+        writing.series.folder = bad;
         const std::pair<const char*, std::function<void()>> commands[] = {
             {"QX001.bmp", [&] { save_snapshot(writing); }},
             {"QX000W.bmp", [&] { make_templates(writing); }},
@@ -193,7 +195,7 @@ TEST_F(FilesFailure, AFolderThatIsNotThereOrIsAFileIsReportedByTheFileName)
                 EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
             }
         }
-        EXPECT_EQ(writing.snapshot_number, 1);
+        EXPECT_EQ(writing.series.number, 1);
     }
     EXPECT_EQ(entries(folder.path()), std::set<std::string>{"plain"});
     EXPECT_EQ(read_bytes(file("plain")), Bytes{'p'});
@@ -204,7 +206,7 @@ TEST_F(FilesFailure, MessagesNameFilesInTheCurrentDirectoryWithoutADotSlash)
     // The program works in the current directory, whose files the user knows by their bare names.
     const fs::path previous = fs::current_path();
     fs::current_path(folder.path());
-    state.folder = ".";
+    state.series.folder = ".";
     write_bytes("QX001.bmp", {'j', 'u', 'n', 'k'});
     fs::create_directory("QX000W.bmp");
     std::vector<std::string> messages;

@@ -2,7 +2,8 @@
 
 #include "files_support.h"
 
-#include "files/move_data.h"
+#include "board/move_data.h"
+#include "commands/file_commands.h"
 
 namespace boardmime::test {
 namespace {
@@ -82,8 +83,8 @@ TEST_F(MoveDataFile, IsA32BitPictureOfTheLastRecountAndReplacesTheOldOne)
 {
     write_bytes(file("MoveData.bmp"), {'o', 'l', 'd'});
     // Written from the board state, not read from the picture: the two disagree here.
-    state.board_state = starting_position();
-    const Picture board = state.board;
+    state.board.last_count = starting_position();
+    const Picture board = state.board.picture;
     write_move_data(state);
 
     const Bytes bytes = read_bytes(file("MoveData.bmp"));
@@ -104,9 +105,9 @@ TEST_F(MoveDataFile, IsA32BitPictureOfTheLastRecountAndReplacesTheOldOne)
     for (std::size_t i = 54 + 3; i < bytes.size(); i += 4)
         ASSERT_EQ(bytes[i], 0) << "fourth byte of pixel " << (i - 54) / 4;
     EXPECT_TRUE(same_pixels(decode_bmp(bytes), render_move_data(starting_position())));
-    EXPECT_TRUE(same_pixels(state.board, board));
+    EXPECT_TRUE(same_pixels(state.board.picture, board));
 
-    state.board_state = BoardState{};
+    state.board.last_count = BoardState{};
     write_move_data(state);
     EXPECT_TRUE(same_pixels(read_picture(file("MoveData.bmp")), render_move_data(BoardState{})));
     EXPECT_EQ(entries(folder.path()), std::set<std::string>{"MoveData.bmp"});

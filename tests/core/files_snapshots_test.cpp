@@ -1,11 +1,13 @@
 // The snapshot series: names, the search for the last of the unbroken run, reload and save.
 
 #include "files_support.h"
+#include "commands/file_commands.h"
+#include "commands/start_up.h"
 
 #include "board/recount.h"
 #include "board/turn.h"
 #include "files/snapshots.h"
-#include "files/start_up.h"
+#include "commands/start_up.h"
 #include "picture/error.h"
 
 namespace boardmime::test {
@@ -84,22 +86,22 @@ TEST_F(SnapshotSeries, ReloadTakesTheRunBeforeAGapAndSavesFillTheGapThenSkipPast
     const Bytes fourth = read_bytes(file("QX004.bmp"));
 
     reload_last_snapshot(state);
-    EXPECT_EQ(state.snapshot_number, 2);
-    EXPECT_EQ(state.board.pixel(0, 0), marked_screenshot(2).pixel(0, 0));
+    EXPECT_EQ(state.series.number, 2);
+    EXPECT_EQ(state.board.picture.pixel(0, 0), marked_screenshot(2).pixel(0, 0));
     // The recount ran on the loaded picture: its extra disc in cell (0, 2) is counted.
-    EXPECT_EQ(state.board_state.cells[0][2], CellCode::black);
-    EXPECT_EQ(state.board_state.black_count, 3);
-    EXPECT_EQ(state.board_state.white_count, 2);
+    EXPECT_EQ(state.board.last_count.cells[0][2], CellCode::black);
+    EXPECT_EQ(state.board.last_count.black_count, 3);
+    EXPECT_EQ(state.board.last_count.white_count, 2);
 
-    state.board.set_pixel(0, 0, Colour{0xABCDEF});
-    const Picture third = state.board;
+    state.board.picture.set_pixel(0, 0, Colour{0xABCDEF});
+    const Picture third = state.board.picture;
     save_snapshot(state);
-    EXPECT_EQ(state.snapshot_number, 3);
+    EXPECT_EQ(state.series.number, 3);
     EXPECT_TRUE(same_pixels(read_picture(file("QX003.bmp")), third));
     EXPECT_EQ(read_bytes(file("QX004.bmp")), fourth);
 
     save_snapshot(state);
-    EXPECT_EQ(state.snapshot_number, 5);
+    EXPECT_EQ(state.series.number, 5);
     EXPECT_TRUE(same_pixels(read_picture(file("QX005.bmp")), third));
     EXPECT_EQ(read_bytes(file("QX004.bmp")), fourth);
     EXPECT_EQ(entries(folder.path()),
@@ -108,32 +110,32 @@ TEST_F(SnapshotSeries, ReloadTakesTheRunBeforeAGapAndSavesFillTheGapThenSkipPast
 
 TEST_F(SnapshotSeries, WithoutSnapshotsReloadKeepsThePictureAndSavesStartAtOne)
 {
-    run_start_up(state);
-    const Picture shown = state.board;
-    const BoardState counted = state.board_state;
-    EXPECT_EQ(state.snapshot_number, 0);
+    start_up(state);
+    const Picture shown = state.board.picture;
+    const BoardState counted = state.board.last_count;
+    EXPECT_EQ(state.series.number, 0);
     EXPECT_EQ(counted.black_count, 2);
     EXPECT_EQ(counted.white_count, 2);
 
     reload_last_snapshot(state);
-    EXPECT_EQ(state.snapshot_number, 0);
-    EXPECT_TRUE(same_pixels(state.board, shown));
-    EXPECT_EQ(state.board_state, counted);
+    EXPECT_EQ(state.series.number, 0);
+    EXPECT_TRUE(same_pixels(state.board.picture, shown));
+    EXPECT_EQ(state.board.last_count, counted);
 
     save_snapshot(state);
-    EXPECT_EQ(state.snapshot_number, 1);
-    state.board.set_pixel(0, 0, Colour{0x123456});
-    const Picture second = state.board;
+    EXPECT_EQ(state.series.number, 1);
+    state.board.picture.set_pixel(0, 0, Colour{0x123456});
+    const Picture second = state.board.picture;
     save_snapshot(state);
-    EXPECT_EQ(state.snapshot_number, 2);
+    EXPECT_EQ(state.series.number, 2);
     EXPECT_TRUE(same_pixels(read_picture(file("QX001.bmp")), shown));
     EXPECT_TRUE(same_pixels(read_picture(file("QX002.bmp")), second));
 
     // "Reload Last" brings back what was saved last, not what is shown now.
-    state.board.set_pixel(0, 0, Colour{0x654321});
-    run_start_up(state);
-    EXPECT_EQ(state.snapshot_number, 2);
-    EXPECT_EQ(state.board.pixel(0, 0), Colour{0x123456});
+    state.board.picture.set_pixel(0, 0, Colour{0x654321});
+    start_up(state);
+    EXPECT_EQ(state.series.number, 2);
+    EXPECT_EQ(state.board.picture.pixel(0, 0), Colour{0x123456});
 }
 
 TEST_F(SnapshotSeries, ASnapshotOfAnotherSizeReplacesTheBoardAndItsCellsReadAsEmpty)
@@ -141,12 +143,12 @@ TEST_F(SnapshotSeries, ASnapshotOfAnotherSizeReplacesTheBoardAndItsCellsReadAsEm
     // All black, so that reading any clamped or wrapped coordinate would count discs.
     const Picture small(100, 50, colours::black);
     write_picture(file("QX001.bmp"), small);
-    run_start_up(state);
-    EXPECT_EQ(state.snapshot_number, 1);
-    EXPECT_EQ(state.board_state, BoardState{});
-    EXPECT_EQ(state.turn, Turn::white); // the probe point (85, 219) lies outside
+    start_up(state);
+    EXPECT_EQ(state.series.number, 1);
+    EXPECT_EQ(state.board.last_count, BoardState{});
+    EXPECT_EQ(state.board.turn, Turn::white); // the probe point (85, 219) lies outside
     // The counts and the indicators fall outside a 100 x 50 picture, so nothing is drawn on it.
-    EXPECT_TRUE(same_pixels(state.board, small));
+    EXPECT_TRUE(same_pixels(state.board.picture, small));
 }
 
 TEST_F(SnapshotSeries, ReloadSetsTheTurnByTheProbeAndRedrawsOnlyOnAChange)
@@ -168,24 +170,24 @@ TEST_F(SnapshotSeries, ReloadSetsTheTurnByTheProbeAndRedrawsOnlyOnAChange)
         Picture saved = builtin_pictures().image1;
         Point box_corner;
         if (c.shown == Turn::black) {
-            draw_black_turn_indicators(saved, state.panel_colour);
+            draw_turn_indicators(saved, state.board.panel_colour, Turn::black);
             box_corner = {69, 203};
         } else {
-            draw_white_turn_indicators(saved, state.panel_colour);
+            draw_turn_indicators(saved, state.board.panel_colour, Turn::white);
             box_corner = {441, 203};
         }
         saved.set_pixel(box_corner.x, box_corner.y, mark);
         write_picture(case_folder / "QX001.bmp", saved);
 
-        ProgramState reloading = initial_program_state();
-        reloading.folder = case_folder.path();
-        reloading.panel_colour = state.panel_colour;
-        reloading.turn = c.before;
+        Program reloading = initial_program(default_text_dpi);
+        reloading.series.folder = case_folder.path();
+        reloading.board.panel_colour = state.board.panel_colour;
+        reloading.board.turn = c.before;
         reload_last_snapshot(reloading);
 
-        EXPECT_EQ(reloading.turn, c.shown);
+        EXPECT_EQ(reloading.board.turn, c.shown);
         const bool redrawn = c.before != c.shown;
-        EXPECT_EQ(reloading.board.pixel(box_corner.x, box_corner.y), redrawn ? state.panel_colour : mark);
+        EXPECT_EQ(reloading.board.picture.pixel(box_corner.x, box_corner.y), redrawn ? state.board.panel_colour : mark);
     }
 }
 
@@ -213,21 +215,21 @@ TEST_F(SnapshotSeries, ADamagedSnapshotStopsTheReloadWithTheNumberKept)
         const std::string name = snapshot_name(c.number);
         write_bytes(case_folder / name, c.damaged);
 
-        ProgramState reloading = initial_program_state();
-        reloading.folder = case_folder.path();
-        reloading.panel_colour = state.panel_colour;
-        reloading.board_state.black_count = 99; // shows whether a recount ran
-        const BoardState before = reloading.board_state;
+        Program reloading = initial_program(default_text_dpi);
+        reloading.series.folder = case_folder.path();
+        reloading.board.panel_colour = state.board.panel_colour;
+        reloading.board.last_count.black_count = 99; // shows whether a recount ran
+        const BoardState before = reloading.board.last_count;
         try {
             reload_last_snapshot(reloading);
             ADD_FAILURE() << "no error";
         } catch (const UserError& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
-        EXPECT_EQ(reloading.snapshot_number, c.number);
-        EXPECT_TRUE(same_pixels(reloading.board, builtin_pictures().image1));
-        EXPECT_EQ(reloading.board_state, before);
-        EXPECT_EQ(reloading.turn, Turn::black);
+        EXPECT_EQ(reloading.series.number, c.number);
+        EXPECT_TRUE(same_pixels(reloading.board.picture, builtin_pictures().image1));
+        EXPECT_EQ(reloading.board.last_count, before);
+        EXPECT_EQ(reloading.board.turn, Turn::black);
         EXPECT_EQ(read_bytes(case_folder / name), c.damaged);
     }
 }
@@ -243,22 +245,22 @@ TEST_F(SnapshotSeries, AHugeFileIsRefusedByNameBeforeItIsRead)
     } catch (const UserError& e) {
         EXPECT_NE(std::string(e.what()).find("QX001.bmp"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(state.snapshot_number, 1);
-    EXPECT_TRUE(same_pixels(state.board, builtin_pictures().image1));
+    EXPECT_EQ(state.series.number, 1);
+    EXPECT_TRUE(same_pixels(state.board.picture, builtin_pictures().image1));
 }
 
 TEST_F(SnapshotSeries, ADamagedSnapshotAtStartUpLeavesTheCountedScreenshot)
 {
     write_bytes(file("QX001.bmp"), {'B', 'M', 0, 0});
-    EXPECT_THROW(run_start_up(state), UserError);
-    EXPECT_EQ(state.snapshot_number, 1);
+    EXPECT_THROW(start_up(state), UserError);
+    EXPECT_EQ(state.series.number, 1);
     // Start-up's own recount ran before the reload stopped.
-    EXPECT_EQ(state.board_state.black_count, 2);
-    EXPECT_EQ(state.board_state.white_count, 2);
+    EXPECT_EQ(state.board.last_count.black_count, 2);
+    EXPECT_EQ(state.board.last_count.white_count, 2);
 
     // A later save still never touches the damaged file.
     save_snapshot(state);
-    EXPECT_EQ(state.snapshot_number, 2);
+    EXPECT_EQ(state.series.number, 2);
     EXPECT_EQ(read_bytes(file("QX001.bmp")), (Bytes{'B', 'M', 0, 0}));
 }
 
@@ -272,8 +274,8 @@ TEST_F(SnapshotSeries, ANameHeldByWhatIsNoSnapshotIsSkippedAndLeftAlone)
     EXPECT_EQ(find_last_snapshot(folder.path()), 0);
 
     save_snapshot(state);
-    EXPECT_EQ(state.snapshot_number, 3);
-    EXPECT_TRUE(same_pixels(read_picture(file("QX003.bmp")), state.board));
+    EXPECT_EQ(state.series.number, 3);
+    EXPECT_TRUE(same_pixels(read_picture(file("QX003.bmp")), state.board.picture));
     EXPECT_TRUE(fs::is_directory(file("QX001.bmp")));
     EXPECT_EQ(read_bytes(file("QX001.bmp") / "inside"), (Bytes{1, 2, 3}));
     EXPECT_TRUE(fs::is_symlink(file("QX002.bmp")));

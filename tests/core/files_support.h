@@ -3,7 +3,8 @@
 #pragma once
 
 #include "assets/builtin_pictures.h"
-#include "board/program_state.h"
+#include "commands/program.h"
+#include "support.h"
 #include "picture/bmp.h"
 #include "picture/picture.h"
 
@@ -82,20 +83,6 @@ inline std::set<std::string> entries(const fs::path& folder)
     return names;
 }
 
-inline testing::AssertionResult same_pixels(const Picture& actual, const Picture& expected)
-{
-    if (actual.width() != expected.width() || actual.height() != expected.height())
-        return testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height() << ", expected "
-                                           << expected.width() << "x" << expected.height();
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return testing::AssertionFailure() << "first difference at (" << x << ", " << y << "): " << std::hex
-                                                   << actual.pixel(x, y).value << " instead of "
-                                                   << expected.pixel(x, y).value;
-    return testing::AssertionSuccess();
-}
-
 // Runs `body` in a forked child, so that resource limits and identity changes stay there.
 // The body returns "" on success or a description of what went wrong.
 inline std::string run_in_child(const std::function<std::string()>& body)
@@ -137,14 +124,13 @@ class FilesFixture : public testing::Test {
 protected:
     FilesFixture()
     {
-        state.folder = folder.path();
-        state.panel_colour = builtin_pictures().image5.pixel(1, 1);
+        state.board.panel_colour = builtin_panel_colour();
     }
 
     fs::path file(const std::string& name) const { return folder / name; }
 
     TempFolder folder;
-    ProgramState state = initial_program_state();
+    Program state = initial_program(default_text_dpi, folder.path());
 };
 
 } // namespace boardmime::test

@@ -4,8 +4,9 @@
 
 #include "board/turn.h"
 #include "files/snapshots.h"
-#include "files/start_up.h"
-#include "files/templates.h"
+#include "commands/start_up.h"
+#include "board/centre_discs.h"
+#include "commands/file_commands.h"
 #include "picture/error.h"
 
 namespace boardmime::test {
@@ -59,8 +60,8 @@ using Templates = FilesFixture;
 
 TEST_F(Templates, PaintOutTheCentreDiscsAndShowEachSideToMoveWithTheOldCounts)
 {
-    run_start_up(state);
-    const Picture before = state.board;
+    start_up(state);
+    const Picture before = state.board.picture;
     write_bytes(file("QX000W.bmp"), {'o', 'l', 'd'});
     write_bytes(file("QX000B.bmp"), {'o', 'l', 'd'});
 
@@ -68,19 +69,19 @@ TEST_F(Templates, PaintOutTheCentreDiscsAndShowEachSideToMoveWithTheOldCounts)
 
     const Picture white = read_picture(file("QX000W.bmp"));
     const Picture black = read_picture(file("QX000B.bmp"));
-    EXPECT_TRUE(cleared_from(white, before, state.panel_colour));
-    EXPECT_TRUE(cleared_from(black, before, state.panel_colour));
+    EXPECT_TRUE(cleared_from(white, before, state.board.panel_colour));
+    EXPECT_TRUE(cleared_from(black, before, state.board.panel_colour));
     EXPECT_EQ(probe_turn(white), Turn::white);
     EXPECT_EQ(probe_turn(black), Turn::black);
     // Start-up ran again on the cleared picture: nothing left to count, Black to move.
-    EXPECT_EQ(state.snapshot_number, 0);
-    EXPECT_EQ(state.board_state, BoardState{});
-    EXPECT_EQ(state.turn, Turn::black);
+    EXPECT_EQ(state.series.number, 0);
+    EXPECT_EQ(state.board.last_count, BoardState{});
+    EXPECT_EQ(state.board.turn, Turn::black);
     // The window shows the Black template with only its counts rewritten.
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 548; ++x) {
             if (!in_any(std::begin(count_areas), std::end(count_areas), {x, y})) {
-                ASSERT_EQ(state.board.pixel(x, y), black.pixel(x, y)) << "at (" << x << ", " << y << ")";
+                ASSERT_EQ(state.board.picture.pixel(x, y), black.pixel(x, y)) << "at (" << x << ", " << y << ")";
             }
         }
     }
@@ -95,8 +96,8 @@ TEST_F(Templates, LeaveDiscsOnEveryOtherCellAlone)
             if ((column != 3 && column != 4) || (row != 3 && row != 4))
                 picture.draw(122 + 38 * column, 70 + 38 * row, builtin_pictures().image2);
     const Picture before = picture;
-    paint_out_centre_discs(picture, state.panel_colour);
-    EXPECT_TRUE(cleared_from(picture, before, state.panel_colour, false));
+    paint_out_centre_discs(picture, state.board.panel_colour);
+    EXPECT_TRUE(cleared_from(picture, before, state.board.panel_colour, false));
 }
 
 TEST_F(Templates, ASnapshotPresentIsReloadedAfterwards)
@@ -105,10 +106,10 @@ TEST_F(Templates, ASnapshotPresentIsReloadedAfterwards)
     snapshot.set_pixel(0, 0, Colour{0x123456});
     write_picture(file("QX001.bmp"), snapshot);
     make_templates(state);
-    EXPECT_EQ(state.snapshot_number, 1);
-    EXPECT_EQ(state.board.pixel(0, 0), Colour{0x123456});
-    EXPECT_EQ(state.board_state.black_count, 2);
-    EXPECT_EQ(state.board_state.white_count, 2);
+    EXPECT_EQ(state.series.number, 1);
+    EXPECT_EQ(state.board.picture.pixel(0, 0), Colour{0x123456});
+    EXPECT_EQ(state.board.last_count.black_count, 2);
+    EXPECT_EQ(state.board.last_count.white_count, 2);
 }
 
 TEST_F(Templates, AFailedWriteStopsTheRemainingSteps)
@@ -125,10 +126,10 @@ TEST_F(Templates, AFailedWriteStopsTheRemainingSteps)
         TempFolder case_folder;
         fs::create_directory(case_folder / c.blocked);
         write_picture(case_folder / "QX001.bmp", builtin_pictures().image1);
-        ProgramState clearing = initial_program_state();
-        clearing.folder = case_folder.path();
-        clearing.panel_colour = state.panel_colour;
-        clearing.board_state.black_count = 99; // shows whether start-up's recount ran
+        Program clearing = initial_program(default_text_dpi);
+        clearing.series.folder = case_folder.path();
+        clearing.board.panel_colour = state.board.panel_colour;
+        clearing.board.last_count.black_count = 99; // shows whether start-up's recount ran
 
         try {
             make_templates(clearing);
@@ -136,9 +137,9 @@ TEST_F(Templates, AFailedWriteStopsTheRemainingSteps)
         } catch (const UserError& e) {
             EXPECT_NE(std::string(e.what()).find(c.blocked), std::string::npos) << e.what();
         }
-        EXPECT_EQ(clearing.turn, c.turn_after);
-        EXPECT_EQ(clearing.board_state.black_count, 99);
-        EXPECT_EQ(clearing.snapshot_number, 0);
+        EXPECT_EQ(clearing.board.turn, c.turn_after);
+        EXPECT_EQ(clearing.board.last_count.black_count, 99);
+        EXPECT_EQ(clearing.series.number, 0);
         EXPECT_TRUE(fs::is_directory(case_folder / c.blocked));
         EXPECT_EQ(fs::exists(case_folder / "QX000W.bmp"), true);
         EXPECT_EQ(fs::is_regular_file(case_folder / "QX000W.bmp"), c.white_written);

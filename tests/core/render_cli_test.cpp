@@ -1,6 +1,7 @@
 // boardmime-render's command line: bad lines, files never overwritten, failures and progress.
 #include "files_support.h"
 #include "render/cli.h"
+#include "render/positions.h"
 #include "render/render.h"
 
 #include <csignal>
@@ -67,8 +68,8 @@ TEST_F(RenderCli, BadLinesAreReportedAndSkippedAndTheRestRendered)
     // Each file holds its own line's position, not a neighbour's.
     Renderer renderer(folder.path(), false);
     const auto position = [](const std::string& line) { return std::get<Position>(parse_position(line)); };
-    EXPECT_TRUE(same_pixels(read_picture(folder / "QX002.bmp"), renderer.draw(position(black_corner + " O")).board));
-    EXPECT_TRUE(same_pixels(read_picture(folder / "QX003.bmp"), renderer.draw(position(black_corner + " X")).board));
+    EXPECT_TRUE(same_pixels(read_picture(folder / "QX002.bmp"), renderer.draw(position(black_corner + " O")).picture));
+    EXPECT_TRUE(same_pixels(read_picture(folder / "QX003.bmp"), renderer.draw(position(black_corner + " X")).picture));
 }
 
 TEST_F(RenderCli, EveryGoodLineExitsZeroAndReadsAFileByName)
@@ -83,7 +84,7 @@ TEST_F(RenderCli, EveryGoodLineExitsZeroAndReadsAFileByName)
     EXPECT_EQ(result.out, "1\tQX001.bmp\tQX001-move.bmp\n2\tQX002.bmp\tQX002-move.bmp\n");
     // The banner was asked for: the result panel's middle is no longer the board's.
     const Picture with = read_picture(folder / "QX001.bmp");
-    const Picture without = Renderer(folder.path(), false).draw(std::get<Position>(parse_position(empty_board + " O"))).board;
+    const Picture without = Renderer(folder.path(), false).draw(std::get<Position>(parse_position(empty_board + " O"))).picture;
     EXPECT_NE(with.pixel(274, 220), without.pixel(274, 220));
 }
 

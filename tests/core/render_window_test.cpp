@@ -2,12 +2,15 @@
 #include "board/banner.h"
 #include "board/placement.h"
 #include "board/turn.h"
-#include "files/move_data.h"
+#include "board/move_data.h"
+#include "commands/file_commands.h"
 #include "files/snapshots.h"
-#include "files/start_up.h"
-#include "files/templates.h"
+#include "commands/start_up.h"
+#include "board/centre_discs.h"
+#include "commands/file_commands.h"
 #include "files_support.h"
-#include "picture/board_geometry.h"
+#include "support.h"
+#include "render/positions.h"
 #include "render/render.h"
 
 #include <algorithm>
@@ -34,11 +37,10 @@ struct Click {
 // The window in an empty folder: start-up, "Clear 1st 4", then for each disc in a shuffled
 // order the selector set to its colour and a click on the middle of its cell, then the side to
 // move chosen, "Which Wins?" when asked, "Save" and "Move Data".
-ProgramState window_session(const fs::path& folder, const Position& position, bool banner, std::uint32_t seed)
+Program window_session(const fs::path& folder, const Position& position, bool banner, std::uint32_t seed)
 {
-    ProgramState state = initial_program_state();
-    state.folder = folder;
-    run_start_up(state);
+    Program state = initial_program(default_text_dpi, folder);
+    start_up(state);
     make_templates(state);
     std::vector<Click> clicks;
     for (int column = 0; column < 8; ++column)
@@ -47,14 +49,13 @@ ProgramState window_session(const fs::path& folder, const Position& position, bo
                 clicks.push_back({{column, row}, position.cells[column][row] == CellCode::black ? Turn::black : Turn::white});
     std::shuffle(clicks.begin(), clicks.end(), std::mt19937(seed));
     for (const Click& click : clicks) {
-        set_turn(state, click.colour);
-        const Point top_left = board_geometry::cell_top_left(click.cell.column, click.cell.row);
-        state.pointer = {top_left.x + 19, top_left.y + 19};
-        EXPECT_TRUE(click_board(state));
+        set_turn(state.board, click.colour);
+        const Point top_left = cell_top_left(click.cell.column, click.cell.row);
+        EXPECT_TRUE(click_board(state.board, {top_left.x + 19, top_left.y + 19}));
     }
-    set_turn(state, position.to_move);
+    set_turn(state.board, position.to_move);
     if (banner)
-        show_result(state.board, state.board_state);
+        show_result(state.board);
     save_snapshot(state);
     write_move_data(state);
     return state;
@@ -101,8 +102,8 @@ TEST(RenderWindow, RenderedFilesEqualTheWindowsForTheSameEdits)
             ASSERT_TRUE(written.move_data);
 
             TempFolder window_folder;
-            const ProgramState window = window_session(window_folder.path(), position, banner, std::uint32_t(i));
-            ASSERT_EQ(window.snapshot_number, 1);
+            const Program window = window_session(window_folder.path(), position, banner, std::uint32_t(i));
+            ASSERT_EQ(window.series.number, 1);
             const Bytes window_snapshot = read_bytes(window_folder / "QX001.bmp");
             const Bytes rendered_snapshot = read_bytes(rendered_folder / snapshot_name(written.number));
             if (rendered_snapshot != window_snapshot) {
@@ -111,7 +112,7 @@ TEST(RenderWindow, RenderedFilesEqualTheWindowsForTheSameEdits)
             }
             EXPECT_EQ(read_bytes(rendered_folder / move_data_name(written.number)),
                       read_bytes(window_folder / "MoveData.bmp"));
-            EXPECT_EQ(renderer.draw(position).board_state, window.board_state);
+            EXPECT_EQ(renderer.draw(position).last_count, window.board.last_count);
         }
     }
 }
@@ -121,12 +122,12 @@ TEST(RenderWindow, TheCountsAndTurnIndicatorsShowThePosition)
     // Not only equal to the window: the picture itself reads back as the position.
     Renderer renderer(".", false);
     const Position position = parsed("XXX-----OO" + std::string(54, '-') + " O");
-    const ProgramState state = renderer.draw(position);
-    EXPECT_EQ(state.board_state.black_count, 3);
-    EXPECT_EQ(state.board_state.white_count, 2);
-    EXPECT_EQ(state.board_state.cells, position.cells);
-    EXPECT_EQ(probe_turn(state.board), Turn::white);
-    EXPECT_EQ(probe_turn(renderer.draw(parsed(std::string(64, '-') + " X")).board), Turn::black);
+    const Board board = renderer.draw(position);
+    EXPECT_EQ(board.last_count.black_count, 3);
+    EXPECT_EQ(board.last_count.white_count, 2);
+    EXPECT_EQ(board.last_count.cells, position.cells);
+    EXPECT_EQ(probe_turn(board.picture), Turn::white);
+    EXPECT_EQ(probe_turn(renderer.draw(parsed(std::string(64, '-') + " X")).picture), Turn::black);
 }
 
 } // namespace

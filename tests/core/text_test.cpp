@@ -40,11 +40,8 @@ TEST(Text, FontPixelHeightRoundsPointsAtTheDpi)
     };
     for (Case c : {Case{96, 11, 15}, Case{96, 18, 24}, Case{96, 8, 11}, Case{120, 11, 18}, Case{144, 11, 22},
                    Case{72, 11, 11}}) {
-        set_text_dpi(c.dpi);
-        EXPECT_EQ(text_dpi(), c.dpi);
-        EXPECT_EQ(font_pixel_height(c.points), c.px) << c.points << " pt at " << c.dpi << " dpi";
+        EXPECT_EQ(font_pixel_height(c.points, c.dpi), c.px) << c.points << " pt at " << c.dpi << " dpi";
     }
-    set_text_dpi(96);
 }
 
 TEST(Text, WidthIsTheSumOfAdvancesForBothFaces)
@@ -52,20 +49,20 @@ TEST(Text, WidthIsTheSumOfAdvancesForBothFaces)
     for (const char* face : {"Arial", "Sans"}) {
         for (int points : {11, 18}) {
             const Picture p = canvas(1, 1, face, points);
-            const int w64 = text_width(p, "64");
+            const int w64 = text_width(p, "64", 96);
             EXPECT_GT(w64, 0) << face;
-            EXPECT_EQ(w64, text_width(p, "6") + text_width(p, "4")) << face;
-            EXPECT_EQ(text_width(p, ""), 0);
+            EXPECT_EQ(w64, text_width(p, "6", 96) + text_width(p, "4", 96)) << face;
+            EXPECT_EQ(text_width(p, "", 96), 0);
             // Invalid and truncated UTF-8 bytes are skipped.
             EXPECT_EQ(text_width(p, "6\xFF\x80"
-                                    "4\xC3"),
+                                    "4\xC3", 96),
                       w64);
             // "é" as one code point, not as the two Latin-1 letters of its bytes.
-            EXPECT_EQ(text_width(p, "\xC3\xA9"), text_width(p, "e")) << face;
+            EXPECT_EQ(text_width(p, "\xC3\xA9", 96), text_width(p, "e", 96)) << face;
         }
     }
     // The default face of a fresh picture works too.
-    EXPECT_GT(text_width(Picture(1, 1), "2"), 0);
+    EXPECT_GT(text_width(Picture(1, 1), "2", 96), 0);
 }
 
 TEST(Text, ArialBoxMatchesLiberationSansMetrics)
@@ -75,7 +72,7 @@ TEST(Text, ArialBoxMatchesLiberationSansMetrics)
         int points, ascent, descent;
     };
     for (Case c : {Case{11, 14, 4}, Case{18, 22, 6}}) {
-        const TextMetrics m = text_metrics(canvas(1, 1, "Arial", c.points));
+        const TextMetrics m = text_metrics(canvas(1, 1, "Arial", c.points), 96);
         EXPECT_EQ(m.ascent, c.ascent) << c.points;
         EXPECT_EQ(m.descent, c.descent) << c.points;
     }
@@ -88,8 +85,8 @@ TEST(Text, ClearBrushPaintsGlyphPixelsOnlyInsideTheTextBox)
         p.set_brush_style(BrushStyle::clear);
         p.state.font_colour = ink;
         const int x = 7, y = 5;
-        draw_text(p, x, y, "8");
-        const Rect box = Rect::from_size(x, y, text_width(p, "8"), text_metrics(p).line_height());
+        draw_text(p, x, y, "8", 96);
+        const Rect box = Rect::from_size(x, y, text_width(p, "8", 96), text_metrics(p, 96).line_height());
         int full = 0, partial = 0;
         for (int py = 0; py < p.height(); ++py)
             for (int px = 0; px < p.width(); ++px) {
@@ -113,8 +110,8 @@ TEST(Text, SolidBrushFillsTheTextBoxWhereThereIsNoInk)
     Picture p = canvas(60, 40, "Arial", 18);
     p.set_brush_colour(colours::lime);
     const int x = 3, y = 4;
-    draw_text(p, x, y, "2");
-    const Rect box = Rect::from_size(x, y, text_width(p, "2"), text_metrics(p).line_height());
+    draw_text(p, x, y, "2", 96);
+    const Rect box = Rect::from_size(x, y, text_width(p, "2", 96), text_metrics(p, 96).line_height());
     for (int py = 0; py < p.height(); ++py)
         for (int px = 0; px < p.width(); ++px) {
             const Colour c = p.pixel(px, py);
@@ -146,8 +143,8 @@ TEST(Text, DrawingClipsToThePicture)
                 p->set_brush_colour(colours::lime);
                 p->set_brush_style(brush);
             }
-            draw_text(small, c.x, c.y, text);
-            draw_text(big, c.x + margin, c.y + margin, text);
+            draw_text(small, c.x, c.y, text, 96);
+            draw_text(big, c.x + margin, c.y + margin, text, 96);
             for (int py = 0; py < small.height(); ++py)
                 for (int px = 0; px < small.width(); ++px)
                     ASSERT_EQ(small.pixel(px, py), big.pixel(px + margin, py + margin))
@@ -162,7 +159,7 @@ TEST(Text, DigitsSitOnTheBaseline)
         Picture p = canvas(60, 60, "Arial", points);
         p.set_brush_style(BrushStyle::clear);
         const int y = 10;
-        draw_text(p, 4, y, "2");
+        draw_text(p, 4, y, "2", 96);
         int top = -1, bottom = -1;
         for (int py = 0; py < p.height(); ++py)
             for (int px = 0; px < p.width(); ++px)
@@ -171,7 +168,7 @@ TEST(Text, DigitsSitOnTheBaseline)
                         top = py;
                     bottom = py;
                 }
-        const int baseline = y + text_metrics(p).ascent;
+        const int baseline = y + text_metrics(p, 96).ascent;
         EXPECT_GE(top, y) << points;
         EXPECT_NEAR(bottom, baseline - 1, 1) << points;
     }

@@ -51,7 +51,7 @@ void click_board_at(TForm1& form, QPoint at)
 
 QImage board_image(const TForm1& form)
 {
-    return to_image(form.state().board);
+    return to_image(form.program().board.picture);
 }
 
 TEST_F(Shortcuts, EachActionHasItsKeysAndEachButtonSaysWhatItDoes)
@@ -97,7 +97,7 @@ TEST_F(Shortcuts, KeysSaveReloadAndExitLikeTheirButtons)
     open(form);
     press(form, QKeySequence("Ctrl+S"));
     EXPECT_TRUE(QFileInfo::exists("QX001.bmp"));
-    EXPECT_EQ(form.state().snapshot_number, 1);
+    EXPECT_EQ(form.program().series.number, 1);
 
     const QImage saved = board_image(form);
     click_board_at(form, QPoint(141, 89));
@@ -116,7 +116,7 @@ TEST_F(Shortcuts, UndoAndRedoWalkTheEditsAndTheSelectorFollows)
     TForm1 form;
     open(form);
     const QImage start = board_image(form);
-    const ProgramState at_start = form.state();
+    const Program at_start = form.program();
 
     click_board_at(form, QPoint(141, 89));
     const QImage with_disc = board_image(form);
@@ -125,20 +125,20 @@ TEST_F(Shortcuts, UndoAndRedoWalkTheEditsAndTheSelectorFollows)
     ASSERT_EQ(form.history().undo_steps(), 2u);
 
     press(form, QKeySequence("Ctrl+Z"));
-    EXPECT_EQ(form.state().turn, Turn::black);
+    EXPECT_EQ(form.program().board.turn, Turn::black);
     EXPECT_TRUE(form.RadioBlack->isChecked());
     EXPECT_EQ(board_image(form), with_disc);
     EXPECT_EQ(form.Image1->shown_image(), with_disc);
     press(form, QKeySequence("Ctrl+Z"));
     EXPECT_EQ(board_image(form), start);
     EXPECT_EQ(form.Image1->shown_image(), start);
-    EXPECT_EQ(form.state().board_state, at_start.board_state);
+    EXPECT_EQ(form.program().board.last_count, at_start.board.last_count);
     press(form, QKeySequence("Ctrl+Z")); // nothing left: nothing happens
     EXPECT_EQ(board_image(form), start);
 
     press(form, QKeySequence("Ctrl+Y"));
     EXPECT_EQ(board_image(form), with_disc);
-    EXPECT_EQ(form.state().board_state.black_count, 3);
+    EXPECT_EQ(form.program().board.last_count.black_count, 3);
     press(form, QKeySequence("Ctrl+Shift+Z"));
     EXPECT_EQ(board_image(form), white_to_move);
     EXPECT_TRUE(form.RadioWhite->isChecked());
@@ -174,11 +174,11 @@ TEST_F(Shortcuts, UndoLeavesFilesAloneAndCanTakeBackAFailedCommandsDrawing)
     ASSERT_TRUE(form.history().can_undo());
     press(form, QKeySequence("Ctrl+Z"));
     EXPECT_EQ(board_image(form), start);
-    EXPECT_EQ(form.state().turn, Turn::black);
+    EXPECT_EQ(form.program().board.turn, Turn::black);
 
     EXPECT_TRUE(QFileInfo::exists("QX001.bmp"));
     EXPECT_FALSE(QFileInfo::exists("QX000B.bmp"));
-    EXPECT_EQ(form.state().snapshot_number, 1);
+    EXPECT_EQ(form.program().series.number, 1);
 }
 
 TEST_F(Shortcuts, CopyPutsThePictureAndTheBoardTextOnTheClipboard)

@@ -51,7 +51,7 @@ struct ErrorBoxWatcher {
 bool shows_board_picture(const TForm1& form)
 {
     const QImage& shown = form.Image1->shown_image();
-    const Picture& board = form.state().board;
+    const Picture& board = form.program().board.picture;
     if (shown.width() != board.width() || shown.height() != board.height())
         return false;
     for (int y = 0; y < board.height(); ++y)
@@ -114,11 +114,11 @@ TEST_F(Window, OpensWithTheLayoutOfTheGameTool)
 TEST_F(Window, StartsOnTheScreenshotRecounted)
 {
     TForm1 form;
-    EXPECT_EQ(form.state().board_state.black_count, 2);
-    EXPECT_EQ(form.state().board_state.white_count, 2);
-    EXPECT_EQ(form.state().snapshot_number, 0);
-    EXPECT_EQ(form.state().turn, Turn::black);
-    EXPECT_EQ(form.state().panel_colour, builtin_pictures().image5.pixel(1, 1));
+    EXPECT_EQ(form.program().board.last_count.black_count, 2);
+    EXPECT_EQ(form.program().board.last_count.white_count, 2);
+    EXPECT_EQ(form.program().series.number, 0);
+    EXPECT_EQ(form.program().board.turn, Turn::black);
+    EXPECT_EQ(form.program().board.panel_colour, builtin_pictures().image5.pixel(1, 1));
     EXPECT_TRUE(shows_board_picture(form));
 }
 
@@ -127,12 +127,12 @@ TEST_F(Window, SelectorAndMenuSetTheTurnAndAgree)
     TForm1 form;
     form.show();
     QTest::mouseClick(form.RadioWhite, Qt::LeftButton);
-    EXPECT_EQ(form.state().turn, Turn::white);
-    EXPECT_EQ(form.state().board.pixel(85, 219), builtin_pictures().image8.pixel(17, 17));
+    EXPECT_EQ(form.program().board.turn, Turn::white);
+    EXPECT_EQ(form.program().board.picture.pixel(85, 219), builtin_pictures().image8.pixel(17, 17));
     EXPECT_TRUE(shows_board_picture(form));
 
     form.Black1->trigger();
-    EXPECT_EQ(form.state().turn, Turn::black);
+    EXPECT_EQ(form.program().board.turn, Turn::black);
     EXPECT_TRUE(form.RadioBlack->isChecked());
     form.White1->trigger();
     EXPECT_TRUE(form.RadioWhite->isChecked());
@@ -143,17 +143,17 @@ TEST_F(Window, ActionsRedrawTheIndicatorsAndRecountWithoutTouchingTheTurn)
 {
     TForm1 form;
     form.Action2->trigger();
-    EXPECT_EQ(form.state().board.pixel(85, 219), builtin_pictures().image8.pixel(17, 17));
-    EXPECT_EQ(form.state().turn, Turn::black);
+    EXPECT_EQ(form.program().board.picture.pixel(85, 219), builtin_pictures().image8.pixel(17, 17));
+    EXPECT_EQ(form.program().board.turn, Turn::black);
     form.Action1->trigger();
-    EXPECT_EQ(form.state().board.pixel(85, 219), colours::black);
+    EXPECT_EQ(form.program().board.picture.pixel(85, 219), colours::black);
 
     // The banner covers the four starting discs but does not recount; the recount then reads it.
     form.Button3->click();
-    EXPECT_EQ(form.state().board_state.black_count, 2);
+    EXPECT_EQ(form.program().board.last_count.black_count, 2);
     form.Action3->trigger();
-    EXPECT_EQ(form.state().board_state.black_count, 0);
-    EXPECT_EQ(form.state().board_state.white_count, 0);
+    EXPECT_EQ(form.program().board.last_count.black_count, 0);
+    EXPECT_EQ(form.program().board.last_count.white_count, 0);
     EXPECT_TRUE(shows_board_picture(form));
 }
 
@@ -163,13 +163,13 @@ TEST_F(Window, PrimaryClickOnACellStampsADiscSecondaryOpensTheMenu)
     form.show();
     QTest::mouseMove(form.Image1, QPoint(130, 80));
     QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(130, 80));
-    EXPECT_EQ(form.state().board_state.cells[0][0], CellCode::black);
-    EXPECT_EQ(form.state().board_state.black_count, 3);
+    EXPECT_EQ(form.program().board.last_count.cells[0][0], CellCode::black);
+    EXPECT_EQ(form.program().board.last_count.black_count, 3);
     EXPECT_TRUE(shows_board_picture(form));
 
     QTest::mouseMove(form.Image1, QPoint(170, 80));
     QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(170, 80));
-    EXPECT_EQ(form.state().board_state.cells[1][0], CellCode::empty);
+    EXPECT_EQ(form.program().board.last_count.cells[1][0], CellCode::empty);
     EXPECT_TRUE(form.PopupMenu1->isVisible());
     form.PopupMenu1->close();
 }
@@ -207,8 +207,8 @@ TEST_F(Window, DamagedSnapshotAtStartUpIsReportedBeforeTheWindowOpens)
     EXPECT_TRUE(watcher.text.contains("QX001.bmp")) << watcher.text.toStdString();
     EXPECT_EQ(watcher.icon, QMessageBox::Critical);
     EXPECT_FALSE(watcher.window_visible_then);
-    EXPECT_EQ(form->state().snapshot_number, 1);
-    EXPECT_EQ(form->state().board_state.black_count, 2); // the screenshot stays
+    EXPECT_EQ(form->program().series.number, 1);
+    EXPECT_EQ(form->program().board.last_count.black_count, 2); // the screenshot stays
     delete form;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "board/board.h"
+#include "positions/position.h"
+
+namespace boardmime {
+
+// The board every position starts from: the window's after start-up on the built-in screenshot
+// and "Clear 1st 4", with no snapshot reloaded and no template written.
+Board cleared_start_board(int text_dpi);
+
+// Edits the board as a user of the window would: for each disc, chooses its colour and clicks its
+// cell; then chooses the side to move; with `banner`, stamps the result as "Which Wins?" does.
+void draw_position(Board& board, const Position& position, bool banner);
+
+} // namespace boardmime

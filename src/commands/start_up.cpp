@@ -1,0 +1,33 @@
+#include "commands/start_up.h"
+
+#include "board/recount.h"
+#include "board/turn.h"
+#include "files/picture_file.h"
+
+namespace boardmime {
+
+void start_up_without_reload(Board& board)
+{
+    board.panel_colour = builtin_panel_colour();
+    board.picture.set_pen_width(1);
+    recount(board);
+}
+
+void reload_last_snapshot(Program& program)
+{
+    Series& series = program.series;
+    series.number = find_last_snapshot(series.folder);
+    if (series.number <= 0)
+        return;
+    program.board.picture = load_picture(series.folder / snapshot_name(series.number));
+    recount(program.board);
+    set_turn(program.board, probe_turn(program.board.picture));
+}
+
+void start_up(Program& program)
+{
+    start_up_without_reload(program.board);
+    reload_last_snapshot(program);
+}
+
+} // namespace boardmime
