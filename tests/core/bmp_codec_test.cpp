@@ -1,5 +1,6 @@
 // The BMP writer's exact bytes and write/read round trips.
 #include "picture/bmp.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,6 @@ Picture few_colours(int width, int height)
     return p;
 }
 
-void expect_same_pixels(const Picture& a, const Picture& b)
-{
-    ASSERT_EQ(a.width(), b.width());
-    ASSERT_EQ(a.height(), b.height());
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            ASSERT_EQ(a.pixel(x, y).value, b.pixel(x, y).value) << "at " << x << "," << y;
-}
-
 TEST(BmpWriter, Rgb24HeaderBytesAreExact)
 {
     Picture p(548, 480, colours::lime);
@@ -75,7 +67,7 @@ TEST(BmpWriter, Rgb24HeaderBytesAreExact)
 
     const Picture back = decode_bmp(b);
     EXPECT_EQ(back.resolution, p.resolution);
-    expect_same_pixels(back, p);
+    EXPECT_TRUE(same_pixels(back, p));
 }
 
 TEST(BmpWriter, Rgb32AndPalette8Layout)
@@ -98,7 +90,7 @@ TEST(BmpWriter, Rgb32AndPalette8Layout)
     EXPECT_EQ(u32_at(b8, 34), 16u);
     EXPECT_EQ(u32_at(b8, 46), 2u);
     EXPECT_EQ(b8.size(), 54u + 8 + 16);
-    expect_same_pixels(decode_bmp(b8), two);
+    EXPECT_TRUE(same_pixels(decode_bmp(b8), two));
 }
 
 TEST(BmpWriter, RoundTripsOddWidthAtEveryDepth)
@@ -116,7 +108,7 @@ TEST(BmpWriter, RoundTripsOddWidthAtEveryDepth)
         Picture p = c.picture;
         p.resolution = {2835, 1417};
         const Picture back = decode_bmp(encode_bmp(p, c.depth));
-        expect_same_pixels(back, p);
+        EXPECT_TRUE(same_pixels(back, p));
         EXPECT_EQ(back.resolution, p.resolution);
         EXPECT_FALSE(back.transparent);
         EXPECT_EQ(back.state.pen_colour, DrawingState{}.pen_colour);

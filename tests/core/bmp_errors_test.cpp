@@ -1,5 +1,6 @@
 // The reader's refusals: small valid files, each broken in one named way, and the fault it must give.
 #include "picture/bmp.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 
@@ -90,30 +91,21 @@ Bytes field32(Bytes b, std::size_t at, std::uint32_t v) { return with(std::move(
 Bytes field16(Bytes b, std::size_t at, std::uint16_t v) { return with(std::move(b), [&](Bytes& x) { set16(x, at, v); }); }
 Bytes cut(Bytes b, std::size_t length) { return with(std::move(b), [&](Bytes& x) { x.resize(length); }); }
 
-void expect_pixels(const Picture& got, const Picture& want)
-{
-    ASSERT_EQ(got.width(), want.width());
-    ASSERT_EQ(got.height(), want.height());
-    for (int y = 0; y < want.height(); ++y)
-        for (int x = 0; x < want.width(); ++x)
-            EXPECT_EQ(got.pixel(x, y).value, want.pixel(x, y).value) << "at " << x << "," << y;
-}
-
 // The broken files below are only meaningful if the unbroken ones decode.
 TEST(BmpReader, SmallFixturesDecode)
 {
-    expect_pixels(decode_bmp(pal8()), expected_4x2());
-    expect_pixels(decode_bmp(rle8()), expected_4x2());
+    EXPECT_TRUE(same_pixels(decode_bmp(pal8()), expected_4x2()));
+    EXPECT_TRUE(same_pixels(decode_bmp(rle8()), expected_4x2()));
     // RLE4: a run alternates its two nibbles; a delta skips pixels, which stay colour 0.
     Picture rle4_picture(4, 2, colours::black);
     rle4_picture.set_pixel(0, 1, colours::white);
     rle4_picture.set_pixel(2, 1, colours::white);
     rle4_picture.set_pixel(3, 0, colours::white);
-    expect_pixels(decode_bmp(rle4({4, 0x10, 0, 0, 0, 2, 3, 0, 1, 0x10, 0, 1})), rle4_picture);
+    EXPECT_TRUE(same_pixels(decode_bmp(rle4({4, 0x10, 0, 0, 0, 2, 3, 0, 1, 0x10, 0, 1})), rle4_picture));
     // ImageMagick's RLE8 runs cover each row's padding too; the padding pixels are dropped.
-    expect_pixels(decode_bmp(bmp_file(3, 1, 8, 1, black_white, {4, 1, 0, 1})), Picture(3, 1, colours::white));
+    EXPECT_TRUE(same_pixels(decode_bmp(bmp_file(3, 1, 8, 1, black_white, {4, 1, 0, 1})), Picture(3, 1, colours::white)));
     // A blank area may be skipped by an early end, up to 1024 pixels for each byte of codes.
-    expect_pixels(decode_bmp(bmp_file(64, 32, 8, 1, black_white, {0, 1})), Picture(64, 32, colours::black));
+    EXPECT_TRUE(same_pixels(decode_bmp(bmp_file(64, 32, 8, 1, black_white, {0, 1})), Picture(64, 32, colours::black)));
 
     const Picture bits = decode_bmp(rgb565());
     EXPECT_EQ(bits.pixel(0, 0), colours::white); // 5- and 6-bit channels widen to full 255

@@ -94,6 +94,21 @@ TEST_F(BoardTest, FullBoardOfWhiteDiscsCountsSixtyFourCentredOnItsBox)
     EXPECT_TRUE(same_pixels(state.board.picture, expected, white_count_area));
 }
 
+TEST(BoardResolution, CountsAreDrawnAtTheBoardsOwnTextResolution)
+{
+    // Two boards in one process, one at the screen's 144 dpi: neither changes how the other draws.
+    Board at_144 = initial_board(144);
+    start_up_without_reload(at_144);
+    const Board at_96 = started_board();
+    Picture expected(548, 480, panel);
+    expected.set_font_face("Arial");
+    expected.set_font_size(11);
+    expected.set_brush_style(BrushStyle::clear);
+    draw_text(expected, 207 - text_width(expected, "2", 144) / 2, 380, "2", 144);
+    EXPECT_TRUE(same_pixels(at_144.picture, expected, white_count_area));
+    EXPECT_FALSE(same_pixels(at_96.picture, at_144.picture, white_count_area));
+}
+
 TEST_F(BoardTest, OnlyExactBlackOrWhiteAtASamplePointCounts)
 {
     const Point near_black = sample_point(0, 0);

@@ -67,12 +67,7 @@ TEST_F(AtomicWrite, ReadingRefusesWhatIsNoRegularFile)
     fs::create_directory(file("folder.bmp"));
     ASSERT_EQ(::mkfifo(file("fifo.bmp").c_str(), 0644), 0);
     for (const char* name : {"folder.bmp", "fifo.bmp", "missing.bmp"}) {
-        try {
-            read_whole_file(file(name));
-            ADD_FAILURE() << "no error for " << name;
-        } catch (const UserError& e) {
-            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-        }
+        EXPECT_TRUE(throws_user_error_naming([&] { read_whole_file(file(name)); }, name));
     }
 }
 
@@ -188,12 +183,7 @@ TEST_F(FilesFailure, AFolderThatIsNotThereOrIsAFileIsReportedByTheFileName)
             {"MoveData.bmp", [&] { write_move_data(writing); }},
         };
         for (const auto& [name, command] : commands) {
-            try {
-                command();
-                ADD_FAILURE() << "no error writing " << name;
-            } catch (const UserError& e) {
-                EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-            }
+            EXPECT_TRUE(throws_user_error_naming([&] { command(); }, name));
         }
         EXPECT_EQ(writing.series.number, 1);
     }

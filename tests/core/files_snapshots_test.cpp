@@ -220,12 +220,7 @@ TEST_F(SnapshotSeries, ADamagedSnapshotStopsTheReloadWithTheNumberKept)
         reloading.board.panel_colour = state.board.panel_colour;
         reloading.board.last_count.black_count = 99; // shows whether a recount ran
         const BoardState before = reloading.board.last_count;
-        try {
-            reload_last_snapshot(reloading);
-            ADD_FAILURE() << "no error";
-        } catch (const UserError& e) {
-            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-        }
+        EXPECT_TRUE(throws_user_error_naming([&] { reload_last_snapshot(reloading); }, name));
         EXPECT_EQ(reloading.series.number, c.number);
         EXPECT_TRUE(same_pixels(reloading.board.picture, builtin_pictures().image1));
         EXPECT_EQ(reloading.board.last_count, before);
@@ -239,12 +234,7 @@ TEST_F(SnapshotSeries, AHugeFileIsRefusedByNameBeforeItIsRead)
     // Sparse, so it takes no disk; reading it whole would exhaust memory before the decoder saw it.
     write_bytes(file("QX001.bmp"), {'B', 'M'});
     fs::resize_file(file("QX001.bmp"), std::uintmax_t(64) << 30);
-    try {
-        reload_last_snapshot(state);
-        ADD_FAILURE() << "no error";
-    } catch (const UserError& e) {
-        EXPECT_NE(std::string(e.what()).find("QX001.bmp"), std::string::npos) << e.what();
-    }
+    EXPECT_TRUE(throws_user_error_naming([&] { reload_last_snapshot(state); }, "QX001.bmp"));
     EXPECT_EQ(state.series.number, 1);
     EXPECT_TRUE(same_pixels(state.board.picture, builtin_pictures().image1));
 }

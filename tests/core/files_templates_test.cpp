@@ -131,12 +131,7 @@ TEST_F(Templates, AFailedWriteStopsTheRemainingSteps)
         clearing.board.panel_colour = state.board.panel_colour;
         clearing.board.last_count.black_count = 99; // shows whether start-up's recount ran
 
-        try {
-            make_templates(clearing);
-            ADD_FAILURE() << "no error";
-        } catch (const UserError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.blocked), std::string::npos) << e.what();
-        }
+        EXPECT_TRUE(throws_user_error_naming([&] { make_templates(clearing); }, c.blocked));
         EXPECT_EQ(clearing.board.turn, c.turn_after);
         EXPECT_EQ(clearing.board.last_count.black_count, 99);
         EXPECT_EQ(clearing.series.number, 0);

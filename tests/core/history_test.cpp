@@ -30,12 +30,8 @@ testing::AssertionResult same_edit_state(const EditState& expected, const Progra
 {
     const Picture& a = expected.picture;
     const Picture& b = actual.board.picture;
-    if (a.width() != b.width() || a.height() != b.height())
-        return testing::AssertionFailure() << "picture size differs";
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return testing::AssertionFailure() << "first pixel difference at (" << x << ", " << y << ")";
+    if (const testing::AssertionResult pixels = same_pixels(b, a); !pixels)
+        return pixels;
     if (a.resolution != b.resolution || a.transparent != b.transparent)
         return testing::AssertionFailure() << "resolution or transparency differs";
     const DrawingState &da = a.state, &db = b.state;
