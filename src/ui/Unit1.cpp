@@ -6,17 +6,23 @@
 #include "board/recount.h"
 #include "board/turn.h"
 #include "commands/file_commands.h"
+#include "commands/series_walk.h"
 #include "commands/start_up.h"
+#include "files/snapshots.h"
 #include "ui/BoardView.h"
+#include "ui/FolderChooser.h"
 #include "ui/Icon.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QActionGroup>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,10 +69,10 @@ QString with_key(const QString& what, const QAction* action)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(const std::filesystem::path& folder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      program_(initial_program(screen_text_dpi()))
+      program_(initial_program(screen_text_dpi(), folder))
 {
     setFont(arial_pixels(12));
     QIcon icon;
@@ -75,6 +81,7 @@ TForm1::TForm1(QWidget* parent)
     setWindowIcon(icon);
     create_controls();
     create_shortcuts();
+    create_menu();
     connect_events();
     FormCreate();
     // Undo starts from the picture the window opened on.
@@ -122,17 +129,16 @@ void TForm1::create_controls()
     setTabOrder(Button6, Button5);
     setTabOrder(Button5, Button7);
 
-    PopupMenu1 = new QMenu(this);
-    White1 = PopupMenu1->addAction("&White");
-    Black1 = PopupMenu1->addAction("&Black");
-    N1 = PopupMenu1->addSeparator();
-    Save1 = PopupMenu1->addAction("&Save");
+    StatusText = new QLabel(this);
+    StatusText->setFont(arial_pixels(11));
+    StatusText->setWordWrap(true);
+    StatusText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    StatusText->setTextFormat(Qt::PlainText);
 
     Action1 = new QAction("Black's turn indicators", this);
     Action2 = new QAction("White's turn indicators", this);
     Action3 = new QAction("Recount", this);
 
-    show_state();
 }
 
 void TForm1::create_shortcuts()
@@ -152,13 +158,38 @@ void TForm1::create_shortcuts()
                                                         QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     CopyAction = add("Copy Picture", keys(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C)}));
     CopyTextAction = add("Copy Board as Text", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+    OpenFolderAction = add("Open Folder...", keys(QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}));
+    PreviousSnapshotAction = add("Previous Snapshot", {QKeySequence(Qt::Key_PageUp)});
+    NextSnapshotAction = add("Next Snapshot", {QKeySequence(Qt::Key_PageDown)});
 
     Button1->setToolTip(with_key("Save the board picture as the next snapshot, QX001.bmp onwards", SaveAction));
     Button3->setToolTip("Stamp the result, from the last count, over the board");
-    Button4->setToolTip(with_key("Load the last saved snapshot again", ReloadAction));
+    Button4->setToolTip(with_key("Load the last snapshot of the unbroken series from QX001.bmp, which need not be "
+                                 "the last one saved, after a recount of the picture shown",
+                                 ReloadAction));
     Button6->setToolTip("Clear the four centre discs and write the templates QX000W.bmp and QX000B.bmp");
     Button5->setToolTip(with_key("Exit the program without saving", ExitAction));
     Button7->setToolTip("Write MoveData.bmp, a picture of the board as last counted");
+    Image1->setToolTip("Click a cell to stamp the disc of the side to move there; right-click for the menu");
+    StatusText->setToolTip("The folder the snapshots are in, the snapshot the series is at (Page Up and Page "
+                           "Down step through it) and what the last command wrote");
+}
+
+void TForm1::create_menu()
+{
+    // The window's own four items first, with their accelerators; the rest show their keys.
+    PopupMenu1 = new QMenu(this);
+    White1 = PopupMenu1->addAction("&White");
+    Black1 = PopupMenu1->addAction("&Black");
+    auto* sides = new QActionGroup(this);
+    for (QAction* side : {White1, Black1}) {
+        side->setCheckable(true);
+        sides->addAction(side);
+    }
+    N1 = PopupMenu1->addSeparator();
+    Save1 = PopupMenu1->addAction("&Save");
+    N2 = PopupMenu1->addSeparator();
+    PopupMenu1->addActions({UndoAction, RedoAction, CopyAction, CopyTextAction, OpenFolderAction});
 }
 
 void TForm1::place_controls()
@@ -171,6 +202,7 @@ void TForm1::place_controls()
     Button6->setGeometry(560, 248, 97, 25);
     Button5->setGeometry(560, 448, 97, 25);
     Button7->setGeometry(560, 280, 97, 25);
+    StatusText->setGeometry(560, 312, 97, 128);
 }
 
 void TForm1::connect_events()
@@ -198,6 +230,9 @@ void TForm1::connect_events()
     connect(RedoAction, &QAction::triggered, this, &TForm1::RedoClick);
     connect(CopyAction, &QAction::triggered, this, &TForm1::CopyClick);
     connect(CopyTextAction, &QAction::triggered, this, &TForm1::CopyTextClick);
+    connect(OpenFolderAction, &QAction::triggered, this, &TForm1::OpenFolderClick);
+    connect(PreviousSnapshotAction, &QAction::triggered, this, &TForm1::PreviousSnapshotClick);
+    connect(NextSnapshotAction, &QAction::triggered, this, &TForm1::NextSnapshotClick);
 }
 
 void TForm1::FormCreate()
@@ -240,7 +275,29 @@ void TForm1::show_state()
     QAbstractButton* selected = turn_items_->button(int(program_.board.turn));
     if (!selected->isChecked())
         selected->setChecked(true);
+    (program_.board.turn == Turn::white ? White1 : Black1)->setChecked(true);
     Image1->refresh();
+    show_status();
+}
+
+void TForm1::show_status()
+{
+    const Series& series = program_.series;
+    const QString folder = QDir(QString::fromStdString(series.folder.string())).absolutePath();
+    QString text = "Folder: " + (QDir(folder).dirName().isEmpty() ? folder : QDir(folder).dirName()) + "\n";
+    const std::int32_t last = find_last_snapshot(series.folder);
+    if (series.number <= 0)
+        text += last > 0 ? QString("No snapshot loaded; %1 in the series").arg(last) : QString("No snapshots yet");
+    else if (series.number == last)
+        text += QString("%1, last of %2").arg(QString::fromStdString(snapshot_name(series.number))).arg(last);
+    else if (series.number < last)
+        text += QString("%1, %2 of %3").arg(QString::fromStdString(snapshot_name(series.number))).arg(series.number).arg(last);
+    else
+        text += QString("%1, after the series of %2").arg(QString::fromStdString(snapshot_name(series.number))).arg(last);
+    if (!last_written_.isEmpty())
+        text += "\n" + last_written_;
+    StatusText->setText(text);
+    StatusText->setToolTip(folder);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -298,7 +355,10 @@ void TForm1::Black1Click()
 
 void TForm1::Button1Click()
 {
-    run([this] { save_snapshot(program_); });
+    run([this] {
+        save_snapshot(program_);
+        last_written_ = "Wrote " + QString::fromStdString(snapshot_name(program_.series.number));
+    });
 }
 
 void TForm1::Save1Click()
@@ -323,12 +383,18 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
-    run([this] { make_templates(program_); });
+    run([this] {
+        make_templates(program_);
+        last_written_ = "Wrote QX000W.bmp and QX000B.bmp";
+    });
 }
 
 void TForm1::Button7Click()
 {
-    run([this] { write_move_data(program_); });
+    run([this] {
+        write_move_data(program_);
+        last_written_ = "Wrote MoveData.bmp";
+    });
 }
 
 void TForm1::UndoClick()
@@ -346,6 +412,32 @@ void TForm1::RedoClick()
 void TForm1::CopyClick()
 {
     QGuiApplication::clipboard()->setImage(to_image(program_.board.picture));
+}
+
+void TForm1::OpenFolderClick()
+{
+    const QString chosen =
+        FolderChooser::choose(QString::fromStdString(program_.series.folder.string()), isVisible() ? this : nullptr);
+    if (!chosen.isEmpty())
+        open_folder(chosen);
+}
+
+void TForm1::open_folder(const QString& folder)
+{
+    run([this, folder] {
+        boardmime::open_folder(program_, std::filesystem::path(folder.toStdString()));
+        last_written_.clear();
+    });
+}
+
+void TForm1::PreviousSnapshotClick()
+{
+    run([this] { step_through_series(program_, Step::previous); });
+}
+
+void TForm1::NextSnapshotClick()
+{
+    run([this] { step_through_series(program_, Step::next); });
 }
 
 void TForm1::CopyTextClick()

@@ -6,11 +6,13 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 
 class QAction;
 class QButtonGroup;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -25,8 +27,8 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // Runs the start-up sequence; an error in it is reported before the window is shown.
-    explicit TForm1(QWidget* parent = nullptr);
+    // Runs the start-up sequence in `folder`; an error in it is reported before the window is shown.
+    explicit TForm1(const std::filesystem::path& folder = ".", QWidget* parent = nullptr);
 
     const Program& program() const { return program_; }
     Point pointer() const { return pointer_; }
@@ -45,6 +47,9 @@ public:
     QAction* Black1 = nullptr;
     QAction* N1 = nullptr;
     QAction* Save1 = nullptr;
+    QAction* N2 = nullptr;
+    // What the window shows of the series and of the last command, below "Move Data".
+    QLabel* StatusText = nullptr;
     // The operations other commands reuse, bound to no control: Black's-turn indicators,
     // White's-turn indicators, and the recount.
     QAction* Action1 = nullptr;
@@ -59,6 +64,9 @@ public:
     QAction* RedoAction = nullptr;
     QAction* CopyAction = nullptr;
     QAction* CopyTextAction = nullptr;
+    QAction* OpenFolderAction = nullptr;
+    QAction* PreviousSnapshotAction = nullptr;
+    QAction* NextSnapshotAction = nullptr;
 
     const History& history() const { return history_; }
 
@@ -87,6 +95,12 @@ public slots:
     // The board picture as an image, and the board as text, to the clipboard.
     void CopyClick();
     void CopyTextClick();
+    // Ctrl+O: a folder chooser, then start-up in the folder chosen.
+    void OpenFolderClick();
+    void open_folder(const QString& folder);
+    // Page Up and Page Down: the snapshot before or after the one the series is at.
+    void PreviousSnapshotClick();
+    void NextSnapshotClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -101,11 +115,14 @@ private:
     void run(const std::function<void()>& command);
     void show_error(const QString& message);
     void show_state();
+    void create_menu();
+    void show_status();
 
     Program program_;
     Point pointer_; // the last pointer position over the picture
     History history_;
     bool opening_ = true; // while the constructor runs the start-up sequence
+    QString last_written_; // what the last file command wrote, for the status text
     QButtonGroup* turn_items_ = nullptr;
     bool centred_ = false;
 };

@@ -1,0 +1,69 @@
+#include "ui/FolderChooser.h"
+
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace boardmime {
+
+FolderChooser::FolderChooser(const QString& start, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle("Open Folder");
+    model_ = new QFileSystemModel(this);
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model_->setRootPath(QDir::rootPath());
+
+    tree_ = new QTreeView(this);
+    tree_->setModel(model_);
+    for (int column = 1; column < model_->columnCount(); ++column)
+        tree_->hideColumn(column);
+    tree_->header()->hide();
+    const QString absolute = QDir(start).absolutePath();
+    tree_->setCurrentIndex(model_->index(absolute));
+    tree_->scrollTo(model_->index(absolute));
+
+    line_ = new QLineEdit(QDir::toNativeSeparators(absolute), this);
+    auto* completer = new QCompleter(this);
+    auto* completion_model = new QFileSystemModel(completer);
+    completion_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    completion_model->setRootPath(QDir::rootPath());
+    completer->setModel(completion_model);
+    line_->setCompleter(completer);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("The folder whose snapshots to work on:", this));
+    layout->addWidget(tree_);
+    layout->addWidget(line_);
+    layout->addWidget(buttons);
+    resize(480, 360);
+
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { line_->setText(QDir::toNativeSeparators(model_->filePath(current))); });
+    connect(line_, &QLineEdit::returnPressed, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    line_->setFocus();
+    line_->selectAll();
+}
+
+QString FolderChooser::folder() const
+{
+    return QDir::fromNativeSeparators(line_->text().trimmed());
+}
+
+QString FolderChooser::choose(const QString& start, QWidget* parent)
+{
+    FolderChooser chooser(start, parent);
+    if (chooser.exec() != QDialog::Accepted)
+        return {};
+    return chooser.folder();
+}
+
+} // namespace boardmime
