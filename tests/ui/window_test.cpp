@@ -103,12 +103,21 @@ TEST_F(Window, OpensWithTheLayoutOfTheGameTool)
     }
     EXPECT_EQ(form.Button1->font().pixelSize(), 15);
 
+    // The game tool's four items come first; the window's other commands follow a second separator,
+    // each showing its key.
     const QList<QAction*> items = form.PopupMenu1->actions();
-    ASSERT_EQ(items.size(), 4);
+    ASSERT_EQ(items.size(), 11);
     EXPECT_EQ(items[0]->text(), "&White");
     EXPECT_EQ(items[1]->text(), "&Black");
     EXPECT_TRUE(items[2]->isSeparator());
     EXPECT_EQ(items[3]->text(), "&Save");
+    EXPECT_TRUE(items[4]->isSeparator());
+    const QStringList rest{"Undo", "Redo", "Copy Picture", "Copy Board as Text", "Paste Position", "Open Folder..."};
+    for (int i = 0; i < rest.size(); ++i) {
+        EXPECT_EQ(items[5 + i]->text(), rest[i]);
+        EXPECT_FALSE(items[5 + i]->shortcut().isEmpty()) << rest[i].toStdString();
+    }
+    EXPECT_TRUE(items[1]->isChecked()) << "Black is to move";
 }
 
 TEST_F(Window, StartsOnTheScreenshotRecounted)
