@@ -67,15 +67,17 @@ ProgramState Renderer::draw(const Position& position) const
     return state;
 }
 
-Renderer::Written Renderer::render(const Position& position)
+Renderer::Written Renderer::render(const Position& position) { return render(position, banner_); }
+
+Renderer::Written Renderer::render(const Position& position, bool banner)
 {
     work_ = start_;
-    draw_position(work_, position, banner_);
+    draw_position(work_, position, banner);
     save_snapshot(work_);
     // The next search starts after this number rather than at 1, which would stat every
     // earlier snapshot again for each position.
     start_.snapshot_number = work_.snapshot_number;
-    Written written{work_.snapshot_number, false};
+    Written written{work_.snapshot_number, false, work_.board_state, work_.turn};
     written.move_data = save_picture(work_.folder / move_data_name(written.number),
                                      render_move_data(work_.board_state), BmpDepth::rgb32, Placement::only_if_free);
     return written;

@@ -8,6 +8,7 @@
 #include "files/templates.h"
 #include "files_support.h"
 #include "picture/board_geometry.h"
+#include "positions/notation.h"
 #include "render/render.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ using namespace test;
 
 Position parsed(const std::string& line)
 {
-    const auto result = parse_position(line);
+    const auto result = parse_single(line);
     if (const auto* reason = std::get_if<std::string>(&result))
         throw std::runtime_error(line + ": " + *reason);
     return std::get<Position>(result);
