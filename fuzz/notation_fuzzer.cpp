@@ -13,8 +13,8 @@ namespace {
 void check(const boardmime::ReadResult& result, std::size_t& last_line, std::size_t lines)
 {
     using namespace boardmime;
-    const std::size_t line = std::holds_alternative<Record>(result) ? std::get<Record>(result).line
-                                                                    : std::get<NotationError>(result).line;
+    const std::size_t line =
+        std::holds_alternative<Record>(result) ? std::get<Record>(result).line : std::get<NotationError>(result).line;
     if (line == 0 || line > lines)
         std::abort();
     if (const auto* record = std::get_if<Record>(&result)) {

@@ -16,10 +16,22 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 std::optional<CellCode> cell_code(char c)
 {
     switch (c) {
-    case 'X': case 'x': case 'B': case 'b': case '*': return CellCode::black;
-    case 'O': case 'o': case 'W': case 'w': return CellCode::white;
-    case '-': case '.': return CellCode::empty;
-    default: return std::nullopt;
+    case 'X':
+    case 'x':
+    case 'B':
+    case 'b':
+    case '*':
+        return CellCode::black;
+    case 'O':
+    case 'o':
+    case 'W':
+    case 'w':
+        return CellCode::white;
+    case '-':
+    case '.':
+        return CellCode::empty;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -95,13 +107,28 @@ std::optional<std::size_t> cells_only(std::string_view text, std::size_t at, std
     return n;
 }
 
-// The cell count to report for a line that has the wrong number: a last lone side letter after a
+// Why text[begin, end), cells and blanks only, is not 64 cells. A last lone side letter after a
 // blank is taken as the side to move, not as a cell.
-std::string wrong_count(std::string_view text, std::size_t begin, std::size_t end, std::size_t cells)
+std::string wrong_count(std::string_view text, std::size_t begin, std::size_t end)
 {
     if (end - begin >= 2 && side_code(text[end - 1]) && is_blank(text[end - 2]))
-        --cells;
-    return "expected 64 cells, found " + std::to_string(cells);
+        --end;
+    std::size_t cells = 0;
+    std::size_t last = begin;
+    std::size_t extra = begin;
+    for (std::size_t at = begin; at < end; ++at) {
+        if (is_blank(text[at]))
+            continue;
+        if (++cells == cell_count + 1)
+            extra = at;
+        last = at;
+    }
+    const std::string found = "expected 64 cells, found " + std::to_string(cells);
+    if (cells > cell_count)
+        return found + "; the 65th is at " + column(extra);
+    if (cells == 0)
+        return found;
+    return found + ", the last at " + column(last);
 }
 
 // 64 cells with blanks allowed between them, blanks, the side to move, in text[begin, end).
@@ -123,24 +150,23 @@ Parsed parse_board(std::string_view text, std::size_t begin, std::size_t end)
         last_cell = at;
     }
     if (cells < cell_count)
-        return wrong_count(text, begin, end, cells);
+        return wrong_count(text, begin, end);
     if (at == end) {
         if (side_code(text[last_cell]) && last_cell > begin && is_blank(text[last_cell - 1]))
-            return "expected 64 cells, found 63";
-        return std::string("missing the side to move after the cells");
+            return wrong_count(text, begin, end);
+        return "missing the side to move at " + column(end) + ", after the cells";
     }
     if (!is_blank(text[at])) {
         if (side_code(text[at]) && at + 1 == end)
-            return std::string("expected a space before the side to move");
-        if (const auto more = cells_only(text, at, end))
-            return wrong_count(text, begin, end, cell_count + *more);
-        return "expected a space and the side to move after the cells, found " + quoted(text[at]) + " at " +
-               column(at);
+            return "expected a space before the side to move at " + column(at);
+        if (cells_only(text, at, end))
+            return wrong_count(text, begin, end);
+        return "expected a space and the side to move after the cells, found " + quoted(text[at]) + " at " + column(at);
     }
     at = skip_blanks(text, at, end);
     const auto side = side_code(text[at]);
-    if (const auto more = cells_only(text, at, end); more && (!side || at + 1 < end))
-        return wrong_count(text, begin, end, cell_count + *more);
+    if (cells_only(text, at, end) && (!side || at + 1 < end))
+        return wrong_count(text, begin, end);
     if (!side)
         return "side to move must be X or O, found " + quoted(text[at]) + " at " + column(at);
     const std::size_t after = skip_blanks(text, at + 1, end);
@@ -388,8 +414,8 @@ std::vector<ReadResult> NotationReader::finish()
     rows_.clear();
     if (rows == 8)
         return {NotationError{rows_line_, "the board text has no line 'X to move' or 'O to move' after its rows"}};
-    return {NotationError{rows_line_, "the board text has " + std::to_string(rows) +
-                                          (rows == 1 ? " row" : " rows") + " of 8 cells; expected 8"}};
+    return {NotationError{rows_line_, "the board text has " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
+                                          " of 8 cells; expected 8"}};
 }
 
 std::vector<ReadResult> read_all(std::string_view text)

@@ -2,10 +2,7 @@
 
 namespace boardmime {
 
-std::string square_name(Square square)
-{
-    return {char('a' + square.column), char('1' + square.row)};
-}
+std::string square_name(Square square) { return {char('a' + square.column), char('1' + square.row)}; }
 
 char side_letter(Turn side) { return side == Turn::black ? 'X' : 'O'; }
 
@@ -30,9 +27,6 @@ int count(const Position& position, CellCode code)
     return n;
 }
 
-Position position_of(const BoardState& board_state, Turn to_move)
-{
-    return Position{board_state.cells, to_move};
-}
+Position position_of(const BoardState& board_state, Turn to_move) { return Position{board_state.cells, to_move}; }
 
 } // namespace boardmime

@@ -139,9 +139,7 @@ std::variant<std::vector<Position>, ReplayError> replay(const Position& start, c
 
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Move& move = moves[i];
-        const auto fail = [&](std::string reason) {
-            return ReplayError{i + 1, move_name(move), std::move(reason)};
-        };
+        const auto fail = [&](std::string reason) { return ReplayError{i + 1, move_name(move), std::move(reason)}; };
         if (!move.square) {
             const Turn passer = move.side.value_or(alternating);
             if (can_move(current, passer))
@@ -155,7 +153,8 @@ std::variant<std::vector<Position>, ReplayError> replay(const Position& start, c
         if (is_game_over(current))
             return fail("the game is already over");
         if (move.side && *move.side != current.to_move)
-            return fail(std::string("it is ") + side_name(current.to_move) + "'s move, not " + side_name(*move.side) + "'s");
+            return fail(std::string("it is ") + side_name(current.to_move) + "'s move, not " + side_name(*move.side) +
+                        "'s");
         const Square square = *move.square;
         if (current.cells[square.column][square.row] != CellCode::empty)
             return fail("the square is taken");

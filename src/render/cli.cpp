@@ -11,8 +11,8 @@
 #include <fstream>
 #include <istream>
 #include <optional>
-#include <variant>
 #include <ostream>
+#include <variant>
 
 namespace boardmime {
 
@@ -199,9 +199,8 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
                     << " was written without its move data\n";
                 status = 1;
             }
-            out << record.line << '\t'
-                << (record.kind == Record::Kind::game ? std::to_string(move) : std::string("-")) << '\t'
-                << snapshot_name(written.number) << '\t'
+            out << record.line << '\t' << (record.kind == Record::Kind::game ? std::to_string(move) : std::string("-"))
+                << '\t' << snapshot_name(written.number) << '\t'
                 << (written.move_data ? move_data_name(written.number) : std::string("-")) << '\t'
                 << board_cells(written.board_state.cells) << '\t' << side_letter(written.turn) << '\t'
                 << written.board_state.black_count << '\t' << written.board_state.white_count << '\n';
@@ -235,7 +234,8 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         if (!handle(reader.feed(line)))
             return 1;
     if (input->bad()) {
-        err << "boardmime-render: Cannot read " << (options.file ? "\"" + *options.file + "\"" : "standard input") << '\n';
+        err << "boardmime-render: Cannot read " << (options.file ? "\"" + *options.file + "\"" : "standard input")
+            << '\n';
         return 1;
     }
     if (!handle(reader.finish()))

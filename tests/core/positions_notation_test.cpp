@@ -111,30 +111,31 @@ TEST(PositionsNotation, BadPositionsSayWhereAndWhy)
         std::string line;
         std::string reason;
     } cases[] = {
-        {std::string(63, '-') + " X", "expected 64 cells, found 63"},
-        {std::string(65, '-') + " X", "expected 64 cells, found 65"},
-        {"-------- -------- -------- -------- -------- -------- -------- ------- X", "expected 64 cells, found 63"},
+        {std::string(63, '-') + " X", "expected 64 cells, found 63, the last at column 63"},
+        {std::string(65, '-') + " X", "expected 64 cells, found 65; the 65th is at column 65"},
+        {"-------- -------- -------- -------- -------- -------- -------- ------- X",
+         "expected 64 cells, found 63, the last at column 70"},
         {"-------- -------- -------- -------- -------- -------- -------- -------- -------- X",
-         "expected 64 cells, found 72"},
-        {empty_cells + "X", "expected a space before the side to move"},
+         "expected 64 cells, found 72; the 65th is at column 73"},
+        {empty_cells + "X", "expected a space before the side to move at column 65"},
         {with_cell(empty_cells, 11, 'Z') + " X", "unknown cell 'Z' at column 12"},
         {with_cell(empty_cells, 40, '0') + " X", "unknown cell '0' at column 41"}, // a digit for a cell
         {"  " + with_cell(empty_cells, 1, '9') + " X", "unknown cell '9' at column 4"},
         {with_cell(empty_cells, 5, '\x01') + " X", "unknown cell '\\x01' at column 6"},
         {with_cell(empty_cells, 5, '\xC3') + " X", "unknown cell '\\xC3' at column 6"},
-        {empty_cells, "missing the side to move after the cells"},
-        {empty_cells + "  \r", "missing the side to move after the cells"},
-        {empty_cells + " ; g4:+2;", "missing the side to move after the cells"},
-        {empty_cells + " % no side", "missing the side to move after the cells"},
+        {empty_cells, "missing the side to move at column 65, after the cells"},
+        {empty_cells + "  \r", "missing the side to move at column 65, after the cells"},
+        {empty_cells + " ; g4:+2;", "missing the side to move at column 65, after the cells"},
+        {empty_cells + " % no side", "missing the side to move at column 65, after the cells"},
         {empty_cells + "#", "expected a space and the side to move after the cells, found '#' at column 65"},
-        {empty_cells + " -", "expected 64 cells, found 65"},
+        {empty_cells + " -", "expected 64 cells, found 65; the 65th is at column 66"},
         {empty_cells + "  Z", "side to move must be X or O, found 'Z' at column 67"},
         {empty_cells + " X 0.5", "unexpected '0' at column 68 after the side to move"},
         {empty_cells + " X # black", "unexpected '#' at column 68 after the side to move"},
         {"BO[8 " + empty_cells + " *", "missing ']' at the end of the board"},
         {"BO[10 " + empty_cells + " *]", "only 8 by 8 boards can be drawn, found size 10 at column 4"},
         {"BO[8 " + empty_cells + " *] X", "unexpected 'X' at column 74 after the board"},
-        {"BO[8 " + empty_cells + "]", "missing the side to move after the cells"},
+        {"BO[8 " + empty_cells + "]", "missing the side to move at column 70, after the cells"},
         {"X to move", "unknown cell 't' at column 3"}, // no rows before it
     };
     for (const auto& c : cases) {

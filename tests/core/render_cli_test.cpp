@@ -72,7 +72,7 @@ TEST_F(RenderCli, BadLinesAreReportedAndSkippedAndTheRestRendered)
                               black_corner + " X";                    // line 9, no final newline
     const Outcome result = run(out_args(), input);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "line 4: expected 64 cells, found 63\n"
+    EXPECT_EQ(result.err, "line 4: expected 64 cells, found 63, the last at column 63\n"
                           "line 6: unknown cell 'Z' at column 1\n"
                           "line 7: side to move must be X or O, found 'Q' at column 66\n");
     const std::string corner = "X" + std::string(63, '-');

@@ -18,7 +18,7 @@ mkdir "$work/out"
 status=0
 "$program" --out "$work/out" "$work/positions.txt" > "$work/list" 2> "$work/errors" || status=$?
 [[ $status == 1 ]] || fail "status $status after a bad line"
-grep -qx 'line 3: missing the side to move after the cells' "$work/errors" || fail "errors: $(cat "$work/errors")"
+grep -qx 'line 3: missing the side to move at column 65, after the cells' "$work/errors" || fail "errors: $(cat "$work/errors")"
 grep -qx 'line 6: move 2 (f5): the square is taken; the game was not rendered' "$work/errors" ||
     fail "errors: $(cat "$work/errors")"
 [[ $(ls "$work/out" | wc -l) == 10 ]] || fail "files: $(ls "$work/out")"
