@@ -134,7 +134,8 @@ std::variant<std::vector<Position>, ReplayError> replay(const Position& start, c
     Turn alternating = start.to_move;
     // A start whose side to move is out of moves passes, unless the record says so itself.
     const bool start_passes = !can_move(start, start.to_move) && can_move(start, opponent(start.to_move));
-    if (start_passes && !(moves.size() > 0 && !moves.front().square))
+    const bool pass_written = !moves.empty() && !moves.front().square;
+    if (start_passes && !pass_written)
         current.to_move = opponent(start.to_move);
 
     for (std::size_t i = 0; i < moves.size(); ++i) {
