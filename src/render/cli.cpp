@@ -2,7 +2,7 @@
 
 #include "files/snapshots.h"
 #include "picture/error.h"
-#include "render/positions.h"
+#include "positions/notation.h"
 #include "render/render.h"
 
 #include <cerrno>
@@ -11,8 +11,8 @@
 #include <fstream>
 #include <istream>
 #include <optional>
-#include <variant>
 #include <ostream>
+#include <variant>
 
 namespace boardmime {
 
@@ -23,30 +23,47 @@ constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--ban
 Renders game positions written as text into the pictures that the Boardmime window would save
 for them, reading FILE, or standard input when FILE is missing or "-".
 
-Each line holds one position: 64 cells row by row from the top-left (character i is row i/8,
-column i%8), 'X' for a black disc, 'O' for a white disc, '-' or '.' for an empty cell; then one
-or more spaces and 'X' or 'O' for the side to move. Blank lines and lines starting with '#' are
-skipped; trailing spaces, tabs and a carriage return (CRLF files) are ignored.
+Each line is one of:
+  a position   64 cells row by row from the top-left (a1 b1 ... h1 a2 ... h8): black 'X' 'x'
+               'B' 'b' '*', white 'O' 'o' 'W' 'w', empty '-' or '.'; spaces and tabs between
+               cells are allowed; then one or more spaces and the side to move in the same
+               letters. After the side, ';' starts fields that are ignored (test suites).
+                 ---------------------------OX------XO--------------------------- X; f5:+0;
+  a GGF board  BO[8 -------- -------- -------- ---O*--- ---*O--- -------- -------- -------- *]
+  a game       moves from the standard start, a1 to h8 in either case, spaces and move
+               numbers optional, "pa" or "pass" for a pass (passes may be left out):
+                 f5d6c3d3c4f4   or   1. f5 d6 2. c3 d3
+  a GGF game   (;GM[Othello]...BO[8 ...]B[f5]W[d6//1.2]...;) on one line, PA for a pass
+and the window's board text (Ctrl+Shift+C) is read too: eight lines of eight cells, then
+"X to move" or "O to move". '%' starts a comment to the end of the line; blank lines and lines
+starting with '#' are skipped; a carriage return (CRLF files) and a byte-order mark are ignored.
+
+A game renders one picture per position, from its start (move 0) to after its last move, each
+showing the side to move next. A game with an illegal move is reported with its line, move
+number and square, and nothing of it is written.
 
 Each position starts from the built-in screenshot with the four centre discs painted out as
 "Clear 1st 4" does, gets its discs stamped and the side to move chosen as the window would, and
 is recounted. It is saved as the next free snapshot QXnnn.bmp in DIR, with its move-data picture
 beside it as QXnnn-move.bmp; no existing file is ever replaced. Snapshots already in DIR are not
-loaded. Standard output gets one line per position written:
-  <line number> TAB QXnnn.bmp TAB QXnnn-move.bmp   ("-" for move data not written)
+loaded. Standard output is a tab-separated manifest, a header and one row per picture written:
+  line  move  snapshot  move_data  board  side  black  white
+the input line number, the move number ("-" for a position), QXnnn.bmp, QXnnn-move.bmp ("-"
+when not written), the 64 cells as the recount read them ('X', 'O', '-'), the side to move ('X'
+or 'O') and the two counts the recount drew.
 
 Options:
   --out DIR   the folder to write into (default: the current directory); it must exist
-  --banner    also stamp the result banner, as "Which Wins?" does
+  --banner    also stamp the result banner, as "Which Wins?" does (on a game's last picture only)
   --help      show this help
 
-A line that is not a position is reported on standard error with its line number and the
-reason, and the other lines are still rendered. With more than 300 positions, progress is
-reported on standard error every 100 positions.
+A line that is not a position or game is reported on standard error with its line number and
+the reason, and the other lines are still rendered. With more than 300 pictures, progress is
+reported on standard error every 100 pictures.
 
-Exit status: 0 when every line rendered; 1 after any bad line, a move-data name already taken,
-or a file that cannot be read or written (rendering stops at a write failure); 2 for a command
-line that is not understood.
+Exit status: 0 when every line rendered; 1 after any bad line or game, a move-data name already
+taken, or a file that cannot be read or written (rendering stops at a write failure); 2 for a
+command line that is not understood.
 )";
 
 struct Options {
@@ -85,25 +102,24 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
     return options;
 }
 
-bool getline_without_bom(std::istream& in, std::string& line, std::size_t line_number)
-{
-    if (!std::getline(in, line))
-        return false;
-    // Editors on some systems start a UTF-8 file with a byte-order mark.
-    if (line_number == 1 && line.starts_with("\xEF\xBB\xBF"))
-        line.erase(0, 3);
-    return true;
-}
-
-// How many lines of a file are positions, so that progress can say "of N".
-std::size_t count_positions(const std::filesystem::path& path)
+// How many pictures a file gives, so that progress can say "of N".
+std::size_t count_pictures(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
+    NotationReader reader;
     std::size_t count = 0;
+    const auto add = [&](const std::vector<ReadResult>& results) {
+        for (const auto& result : results)
+            if (const auto* record = std::get_if<Record>(&result)) {
+                const auto positions = positions_of(*record);
+                if (const auto* all = std::get_if<std::vector<Position>>(&positions))
+                    count += all->size();
+            }
+    };
     std::string line;
-    for (std::size_t number = 1; getline_without_bom(in, line, number); ++number)
-        if (!is_skipped_line(line) && std::holds_alternative<Position>(parse_position(line)))
-            ++count;
+    while (std::getline(in, line))
+        add(reader.feed(line));
+    add(reader.finish());
     return count;
 }
 
@@ -112,7 +128,8 @@ constexpr std::size_t progress_step = 100;
 
 } // namespace
 
-int run_render(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err)
+int run_render(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err,
+               bool input_is_terminal)
 {
     const auto parsed = parse_arguments(arguments);
     if (const auto* reason = std::get_if<std::string>(&parsed)) {
@@ -142,52 +159,87 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         }
         // A pipe given by name can be read only once, so only a regular file is counted ahead.
         if (std::filesystem::is_regular_file(*options.file, error))
-            total = count_positions(*options.file);
+            total = count_pictures(*options.file);
         input = &file;
+    } else if (input_is_terminal) {
+        // Otherwise a user who typed the bare command would see it wait without a word.
+        err << "boardmime-render: reading positions and games from standard input, one a line;\n"
+               "end with Ctrl+D, or see 'boardmime-render --help'.\n";
     }
 
+    out << "line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\n";
     Renderer renderer(options.folder, options.banner);
     int status = 0;
     std::size_t rendered = 0;
+
+    // Renders one record; false after a write failure, which ends the run.
+    const auto render_record = [&](const Record& record) {
+        // The whole game is played first, so that a bad move leaves nothing of it behind.
+        const auto positions = positions_of(record);
+        if (const auto* bad = std::get_if<ReplayError>(&positions)) {
+            err << "line " << record.line << ": " << bad->message() << "; the game was not rendered\n";
+            status = 1;
+            return true;
+        }
+        const auto& all = std::get<std::vector<Position>>(positions);
+        for (std::size_t move = 0; move < all.size(); ++move) {
+            const bool last = move + 1 == all.size();
+            Renderer::Written written;
+            try {
+                written = renderer.render(all[move], options.banner && last);
+            } catch (const UserError& e) {
+                // A folder that refuses one write refuses the rest; stop rather than repeat it.
+                err << "line " << record.line << ": " << e.what() << '\n';
+                status = 1;
+                return false;
+            }
+            if (!written.move_data) {
+                err << "line " << record.line << ": " << move_data_name(written.number)
+                    << " already exists and was left as it was; " << snapshot_name(written.number)
+                    << " was written without its move data\n";
+                status = 1;
+            }
+            out << record.line << '\t' << (record.kind == Record::Kind::game ? std::to_string(move) : std::string("-"))
+                << '\t' << snapshot_name(written.number) << '\t'
+                << (written.move_data ? move_data_name(written.number) : std::string("-")) << '\t'
+                << board_cells(written.board_state.cells) << '\t' << side_letter(written.turn) << '\t'
+                << written.board_state.black_count << '\t' << written.board_state.white_count << '\n';
+            ++rendered;
+            if (total ? *total > progress_threshold && (rendered % progress_step == 0 || rendered == *total)
+                      : rendered > progress_threshold && rendered % progress_step == 0) {
+                err << "rendered " << rendered;
+                if (total)
+                    err << " of " << *total;
+                err << '\n';
+            }
+        }
+        return true;
+    };
+    // Errors go out as they come; records are rendered in input order.
+    const auto handle = [&](const std::vector<ReadResult>& results) {
+        for (const auto& result : results) {
+            if (const auto* bad = std::get_if<NotationError>(&result)) {
+                err << bad->message() << '\n';
+                status = 1;
+            } else if (!render_record(std::get<Record>(result))) {
+                return false;
+            }
+        }
+        return true;
+    };
+
+    NotationReader reader;
     std::string line;
-    for (std::size_t number = 1; getline_without_bom(*input, line, number); ++number) {
-        if (is_skipped_line(line))
-            continue;
-        const auto position = parse_position(line);
-        if (const auto* reason = std::get_if<std::string>(&position)) {
-            err << "line " << number << ": " << *reason << '\n';
-            status = 1;
-            continue;
-        }
-        Renderer::Written written;
-        try {
-            written = renderer.render(std::get<Position>(position));
-        } catch (const UserError& e) {
-            // A folder that refuses one write refuses the rest; stop rather than repeat it.
-            err << "line " << number << ": " << e.what() << '\n';
+    while (std::getline(*input, line))
+        if (!handle(reader.feed(line)))
             return 1;
-        }
-        if (written.move_data) {
-            out << number << '\t' << snapshot_name(written.number) << '\t' << move_data_name(written.number) << '\n';
-        } else {
-            err << "line " << number << ": " << move_data_name(written.number) << " already exists and was left as it was; "
-                << snapshot_name(written.number) << " was written without its move data\n";
-            out << number << '\t' << snapshot_name(written.number) << "\t-\n";
-            status = 1;
-        }
-        ++rendered;
-        if (total ? *total > progress_threshold && (rendered % progress_step == 0 || rendered == *total)
-                  : rendered > progress_threshold && rendered % progress_step == 0) {
-            err << "rendered " << rendered;
-            if (total)
-                err << " of " << *total;
-            err << '\n';
-        }
-    }
     if (input->bad()) {
-        err << "boardmime-render: Cannot read " << (options.file ? "\"" + *options.file + "\"" : "standard input") << '\n';
+        err << "boardmime-render: Cannot read " << (options.file ? "\"" + *options.file + "\"" : "standard input")
+            << '\n';
         return 1;
     }
+    if (!handle(reader.finish()))
+        return 1;
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <malloc.h>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     std::ios::sync_with_stdio(false);
-    return boardmime::run_render(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr);
+    return boardmime::run_render(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr,
+                                 ::isatty(STDIN_FILENO) == 1);
 }

@@ -20,14 +20,16 @@ Board Renderer::draw(const Position& position) const
     return board;
 }
 
-Renderer::Written Renderer::render(const Position& position)
+Renderer::Written Renderer::render(const Position& position) { return render(position, banner_); }
+
+Renderer::Written Renderer::render(const Position& position, bool banner)
 {
     work_ = start_;
-    draw_position(work_, position, banner_);
+    draw_position(work_, position, banner);
     // The search for the next number starts after the last one written rather than at 1, which
     // would stat every earlier snapshot again for each position.
     save_next_snapshot(series_, work_.picture);
-    Written written{series_.number, false};
+    Written written{series_.number, false, work_.last_count, work_.turn};
     written.move_data = save_picture(series_.folder / move_data_name(written.number),
                                      render_move_data(work_.last_count), BmpDepth::rgb32, Placement::only_if_free);
     return written;

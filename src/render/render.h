@@ -28,10 +28,15 @@ public:
         std::int32_t number = 0;
         // False when "QXnnn-move.bmp" already existed; it is left as it was.
         bool move_data = false;
+        // What the recount read from the saved picture, and the side to move it shows.
+        BoardState board_state;
+        Turn turn = Turn::black;
     };
     // Draws the position, saves it as the next free snapshot and its move data beside it,
     // never over an existing file. Throws UserError when a file cannot be written.
     Written render(const Position& position);
+    // The same, with or without the banner whatever the renderer was made with.
+    Written render(const Position& position, bool banner);
 
 private:
     Board start_;

@@ -1,7 +1,10 @@
 // boardmime-render's command line: bad lines, files never overwritten, failures and progress.
+#include "board/recount.h"
+#include "board/turn.h"
+#include "files/snapshots.h"
 #include "files_support.h"
+#include "positions/notation.h"
 #include "render/cli.h"
-#include "render/positions.h"
 #include "render/render.h"
 
 #include <csignal>
@@ -15,6 +18,18 @@ using namespace test;
 
 const std::string empty_board = std::string(64, '-');
 const std::string black_corner = "X" + std::string(63, '.');
+const std::string header = "line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\n";
+
+// A manifest row: the board column is spelled as the recount reads it.
+std::string row(const std::string& line, const std::string& move, int number, bool move_data, const std::string& cells,
+                char side, int black, int white)
+{
+    const std::string n = std::string(number < 10 ? "00" : number < 100 ? "0" : "") + std::to_string(number);
+    return line + '\t' + move + "\tQX" + n + ".bmp\t" + (move_data ? "QX" + n + "-move.bmp" : "-") + '\t' + cells + '\t' +
+           side + '\t' + std::to_string(black) + '\t' + std::to_string(white) + '\n';
+}
+
+Position parsed(const std::string& text) { return std::get<Position>(parse_single(text)); }
 
 struct Outcome {
     int status = 0;
@@ -22,12 +37,12 @@ struct Outcome {
     std::string err;
 };
 
-Outcome run(std::vector<std::string> arguments, const std::string& input = "")
+Outcome run(std::vector<std::string> arguments, const std::string& input = "", bool terminal = false)
 {
     std::istringstream in(input);
     std::ostringstream out, err;
     Outcome result;
-    result.status = run_render(arguments, in, out, err);
+    result.status = run_render(arguments, in, out, err, terminal);
     result.out = out.str();
     result.err = err.str();
     return result;
@@ -52,24 +67,23 @@ TEST_F(RenderCli, BadLinesAreReportedAndSkippedAndTheRestRendered)
                               std::string(63, '-') + " X\n" +         // line 4: short
                               black_corner + " O\r\n" +               // line 5: CRLF
                               "Z" + std::string(63, '-') + " X\n" +   // line 6: unknown cell
-                              empty_board + " W\n" +                  // line 7: bad side
+                              empty_board + " Q\n" +                  // line 7: bad side
                               "   \r\n" +                             // blank
                               black_corner + " X";                    // line 9, no final newline
     const Outcome result = run(out_args(), input);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "line 4: expected 64 cells, found 63\n"
+    EXPECT_EQ(result.err, "line 4: expected 64 cells, found 63, the last at column 63\n"
                           "line 6: unknown cell 'Z' at column 1\n"
-                          "line 7: side to move must be X or O, found 'W' at column 66\n");
-    EXPECT_EQ(result.out, "3\tQX001.bmp\tQX001-move.bmp\n"
-                          "5\tQX002.bmp\tQX002-move.bmp\n"
-                          "9\tQX003.bmp\tQX003-move.bmp\n");
+                          "line 7: side to move must be X or O, found 'Q' at column 66\n");
+    const std::string corner = "X" + std::string(63, '-');
+    EXPECT_EQ(result.out, header + row("3", "-", 1, true, empty_board, 'X', 0, 0) +
+                              row("5", "-", 2, true, corner, 'O', 1, 0) + row("9", "-", 3, true, corner, 'X', 1, 0));
     EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"QX001.bmp", "QX001-move.bmp", "QX002.bmp",
                                                              "QX002-move.bmp", "QX003.bmp", "QX003-move.bmp"}));
     // Each file holds its own line's position, not a neighbour's.
     Renderer renderer(folder.path(), false);
-    const auto position = [](const std::string& line) { return std::get<Position>(parse_position(line)); };
-    EXPECT_TRUE(same_pixels(read_picture(folder / "QX002.bmp"), renderer.draw(position(black_corner + " O")).picture));
-    EXPECT_TRUE(same_pixels(read_picture(folder / "QX003.bmp"), renderer.draw(position(black_corner + " X")).picture));
+    EXPECT_TRUE(same_pixels(read_picture(folder / "QX002.bmp"), renderer.draw(parsed(black_corner + " O")).picture));
+    EXPECT_TRUE(same_pixels(read_picture(folder / "QX003.bmp"), renderer.draw(parsed(black_corner + " X")).picture));
 }
 
 TEST_F(RenderCli, EveryGoodLineExitsZeroAndReadsAFileByName)
@@ -81,10 +95,11 @@ TEST_F(RenderCli, EveryGoodLineExitsZeroAndReadsAFileByName)
     const Outcome result = run(out_args({"--banner", (folder / "positions.txt").string()}));
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, "1\tQX001.bmp\tQX001-move.bmp\n2\tQX002.bmp\tQX002-move.bmp\n");
+    EXPECT_EQ(result.out, header + row("1", "-", 1, true, empty_board, 'O', 0, 0) +
+                              row("2", "-", 2, true, "X" + std::string(63, '-'), 'X', 1, 0));
     // The banner was asked for: the result panel's middle is no longer the board's.
     const Picture with = read_picture(folder / "QX001.bmp");
-    const Picture without = Renderer(folder.path(), false).draw(std::get<Position>(parse_position(empty_board + " O"))).picture;
+    const Picture without = Renderer(folder.path(), false).draw(parsed(empty_board + " O")).picture;
     EXPECT_NE(with.pixel(274, 220), without.pixel(274, 220));
 }
 
@@ -102,7 +117,8 @@ TEST_F(RenderCli, NothingIsOverwritten)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "line 1: QX002-move.bmp already exists and was left as it was; QX002.bmp was written "
                           "without its move data\n");
-    EXPECT_EQ(result.out, "1\tQX002.bmp\t-\n2\tQX004.bmp\tQX004-move.bmp\n");
+    EXPECT_EQ(result.out, header + row("1", "-", 2, false, empty_board, 'X', 0, 0) +
+                              row("2", "-", 4, true, "X" + std::string(63, '-'), 'O', 1, 0));
     EXPECT_EQ(read_bytes(folder / "QX001.bmp"), qx001);
     EXPECT_EQ(read_bytes(folder / "QX003.bmp"), qx003);
     EXPECT_EQ(read_bytes(folder / "QX002-move.bmp"), stray);
@@ -112,7 +128,7 @@ TEST_F(RenderCli, NothingIsOverwritten)
     // A second run goes on after the last file, whatever the first run left.
     const Outcome again = run(out_args(), empty_board + " X\n");
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(again.out, "1\tQX005.bmp\tQX005-move.bmp\n");
+    EXPECT_EQ(again.out, header + row("1", "-", 5, true, empty_board, 'X', 0, 0));
 }
 
 TEST_F(RenderCli, AWriteFailureStopsTheRunWithTheFilesName)
@@ -129,7 +145,7 @@ TEST_F(RenderCli, AWriteFailureStopsTheRunWithTheFilesName)
         const std::string expected = "line 1: Cannot write \"" + (folder / "QX001.bmp").string() + "\": File too large\n";
         if (result.err != expected)
             return "stderr: " + result.err;
-        if (!result.out.empty())
+        if (result.out != header)
             return "stdout: " + result.out;
         return "";
     });
@@ -185,8 +201,125 @@ TEST_F(RenderCli, ProgressOnlyPastThreeHundredPositions)
     fs::create_directory(folder / "out");
     const Outcome result = run({"--out", (folder / "out").string(), (folder / "many.txt").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "line 1: expected 64 cells, found 3\n"
+    EXPECT_EQ(result.err, "line 1: unknown cell 'a' at column 2\n"
                           "rendered 100 of 301\nrendered 200 of 301\nrendered 300 of 301\nrendered 301 of 301\n");
+}
+
+std::vector<std::vector<std::string>> manifest_rows(const std::string& out)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line); // the header
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST_F(RenderCli, GamesRenderEveryPositionAndTheManifestMatchesThePictures)
+{
+    // A game with a pass written, a bad game between good lines, and the window's board text.
+    const std::string input = "f5 d6 c3\n"                                      // line 1: four pictures
+                              "f5 d6 d6 c3\n"                                   // line 2: move 3 taken
+                              "(;GM[Othello]BO[8 --------  --------  --------  ---O*---  " // line 3: a pass
+                              "---*O---  --------  --------  -------- *]B[PA];)\n"       // Black may not make
+                              "--------\n--------\n--------\n---OX---\n---XO---\n--------\n--------\n--------\n"
+                              "O to move\n"                                     // lines 4-12
+                              "e6f4e3f6g5d6e7f5c5 % the shortest wipe-out\n";   // line 13
+    const Outcome result = run(out_args(), input);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "line 2: move 3 (d6): the square is taken; the game was not rendered\n"
+                          "line 3: move 1 (pass): a pass, but Black can move; the game was not rendered\n");
+    const auto rows = manifest_rows(result.out);
+    ASSERT_TRUE(result.out.starts_with(header));
+    ASSERT_EQ(rows.size(), 4u + 1u + 10u);
+    // Nothing of the bad games was written: the numbers run on without a gap.
+    EXPECT_EQ(entries(folder.path()).size(), 2 * rows.size());
+
+    // Each game position is the rules' position, and each row is what its picture shows.
+    std::vector<std::pair<std::string, Position>> expected;
+    for (const char* game : {"f5 d6 c3", "e6f4e3f6g5d6e7f5c5"}) {
+        const Record record = std::get<Record>(read_all(game).front());
+        const auto positions = positions_of(record);
+        for (const Position& position : std::get<std::vector<Position>>(positions))
+            expected.push_back({game, position});
+    }
+    expected.insert(expected.begin() + 4, {"board", start_position()});
+    expected[4].second.to_move = Turn::white;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& fields = rows[i];
+        ASSERT_EQ(fields.size(), 8u) << i;
+        const std::string line = i < 4 ? "1" : i == 4 ? "4" : "13";
+        const std::string move = i < 4 ? std::to_string(i) : i == 4 ? "-" : std::to_string(i - 5);
+        EXPECT_EQ(fields[0], line) << i;
+        EXPECT_EQ(fields[1], move) << i;
+        EXPECT_EQ(fields[2], snapshot_name(std::int32_t(i + 1))) << i;
+        EXPECT_EQ(fields[3], move_data_name(std::int32_t(i + 1))) << i;
+        const Position& position = expected[i].second;
+        EXPECT_EQ(fields[4], board_cells(position)) << i;
+        EXPECT_EQ(fields[5], std::string(1, side_letter(position.to_move))) << i;
+
+        // Read the picture back: its recount and side to move are the row's.
+        Board board = started_board();
+        board.picture = read_picture(folder / fields[2]);
+        recount(board);
+        const Picture& picture = board.picture;
+        const BoardState& read = board.last_count;
+        EXPECT_EQ(board_cells(read.cells), fields[4]) << fields[2];
+        EXPECT_EQ(std::to_string(read.black_count), fields[6]) << fields[2];
+        EXPECT_EQ(std::to_string(read.white_count), fields[7]) << fields[2];
+        EXPECT_EQ(side_letter(probe_turn(picture)), fields[5][0]) << fields[2];
+        EXPECT_EQ(read.black_count, count(position, CellCode::black)) << fields[2];
+        EXPECT_EQ(read.white_count, count(position, CellCode::white)) << fields[2];
+    }
+    // The wipe-out ends 13 to 0 with White shown to move.
+    EXPECT_EQ(rows.back()[5], "O");
+    EXPECT_EQ(rows.back()[6], "13");
+    EXPECT_EQ(rows.back()[7], "0");
+
+}
+
+TEST_F(RenderCli, TheBannerGoesOnAGamesLastPictureOnly)
+{
+    const Outcome result = run(out_args({"--banner"}), "f5 d6\n" + black_corner + " O\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto rows = manifest_rows(result.out);
+    ASSERT_EQ(rows.size(), 4u);
+    const Record game = std::get<Record>(read_all("f5 d6").front());
+    const auto positions = std::get<std::vector<Position>>(positions_of(game));
+    Renderer plain(folder.path(), false);
+    Renderer banner(folder.path(), true);
+    const Position pictured[] = {positions[0], positions[1], positions[2], parsed(black_corner + " O")};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool stamped = i >= 2;
+        EXPECT_TRUE(same_pixels(read_picture(folder / rows[i][2]), (stamped ? banner : plain).draw(pictured[i]).picture))
+            << rows[i][2];
+        // The banner hides the middle of the board, but the counts are those drawn before it.
+        EXPECT_EQ(rows[i][4], board_cells(pictured[i])) << rows[i][2];
+    }
+}
+
+TEST_F(RenderCli, ATerminalWithoutAFileIsToldHowToEnd)
+{
+    const Outcome typed = run(out_args(), "", true);
+    EXPECT_EQ(typed.status, 0);
+    for (const char* part : {"standard input", "Ctrl+D", "--help"})
+        EXPECT_NE(typed.err.find(part), std::string::npos) << typed.err;
+    EXPECT_EQ(typed.out, header);
+
+    // Piped input, or a file named on a terminal, needs no such word.
+    EXPECT_EQ(run(out_args(), empty_board + " X\n", false).err, "");
+    {
+        std::ofstream file(folder / "one.txt");
+        file << empty_board << " X\n";
+    }
+    fs::create_directory(folder / "out");
+    EXPECT_EQ(run({"--out", (folder / "out").string(), (folder / "one.txt").string()}, "", true).err, "");
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "commands/file_commands.h"
 #include "files_support.h"
 #include "support.h"
-#include "render/positions.h"
+#include "positions/notation.h"
 #include "render/render.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ using namespace test;
 
 Position parsed(const std::string& line)
 {
-    const auto result = parse_position(line);
+    const auto result = parse_single(line);
     if (const auto* reason = std::get_if<std::string>(&result))
         throw std::runtime_error(line + ": " + *reason);
     return std::get<Position>(result);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The installed shape of boardmime-render: a file of positions in, snapshots out, a bad line
-# reported with status 1, standard input read when no file is named.
+# The installed shape of boardmime-render: a file of positions and games in, snapshots and a
+# manifest out, a bad line and a bad game reported with status 1, standard input read when no
+# file is named.
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
@@ -12,15 +13,22 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 empty=$(printf -- '-%.0s' {1..64})
 printf '# two positions and a bad line\n%s X\n%s\n%s O\n' "$empty" "$empty" "$empty" > "$work/positions.txt"
+printf 'f5 d6 %% a game: three pictures\nf5 f5\n' >> "$work/positions.txt"
 mkdir "$work/out"
 status=0
 "$program" --out "$work/out" "$work/positions.txt" > "$work/list" 2> "$work/errors" || status=$?
 [[ $status == 1 ]] || fail "status $status after a bad line"
-grep -qx 'line 3: missing the side to move after the cells' "$work/errors" || fail "errors: $(cat "$work/errors")"
-[[ $(ls "$work/out" | tr '\n' ' ') == "QX001-move.bmp QX001.bmp QX002-move.bmp QX002.bmp " ]] ||
-    fail "files: $(ls "$work/out")"
+grep -qx 'line 3: missing the side to move at column 65, after the cells' "$work/errors" || fail "errors: $(cat "$work/errors")"
+grep -qx 'line 6: move 2 (f5): the square is taken; the game was not rendered' "$work/errors" ||
+    fail "errors: $(cat "$work/errors")"
+[[ $(ls "$work/out" | wc -l) == 10 ]] || fail "files: $(ls "$work/out")"
+[[ $(head -n 1 "$work/list") == $'line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite' ]] ||
+    fail "manifest header: $(head -n 1 "$work/list")"
+start=---------------------------OX------XO---------------------------
+grep -qx $'5\t0\tQX003.bmp\tQX003-move.bmp\t'"$start"$'\tX\t2\t2' "$work/list" || fail "manifest: $(cat "$work/list")"
+grep -qx $'5\t2\tQX005.bmp\tQX005-move.bmp\t.*\tX\t3\t3' "$work/list" || fail "manifest: $(cat "$work/list")"
 [[ $(head -c 2 "$work/out/QX001.bmp") == BM ]] || fail "QX001.bmp is no bitmap"
 
 printf '%s X\n' "$empty" | (cd "$work/out" && "$program") > "$work/list" || fail "standard input run failed"
-grep -qx $'1\tQX003.bmp\tQX003-move.bmp' "$work/list" || fail "stdin list: $(cat "$work/list")"
+grep -qx $'1\t-\tQX006.bmp\tQX006-move.bmp\t'"$empty"$'\tX\t0\t0' "$work/list" || fail "stdin list: $(cat "$work/list")"
 echo "boardmime-render: ok"

@@ -1,0 +1,464 @@
+#include "positions/notation.h"
+
+#include <cstdio>
+
+namespace boardmime {
+
+namespace {
+
+constexpr std::size_t cell_count = 64;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// The cell spellings of the published formats: engines' X and O, GGF's '*', other tools' B and W.
+std::optional<CellCode> cell_code(char c)
+{
+    switch (c) {
+    case 'X':
+    case 'x':
+    case 'B':
+    case 'b':
+    case '*':
+        return CellCode::black;
+    case 'O':
+    case 'o':
+    case 'W':
+    case 'w':
+        return CellCode::white;
+    case '-':
+    case '.':
+        return CellCode::empty;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Turn> side_code(char c)
+{
+    const auto code = cell_code(c);
+    if (!code || *code == CellCode::empty)
+        return std::nullopt;
+    return *code == CellCode::black ? Turn::black : Turn::white;
+}
+
+// A character as messages quote it: control and non-ASCII bytes as \xNN, so a stray byte shows.
+std::string quoted(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F)
+        return std::string("'") + c + "'";
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "'\\x%02X'", byte);
+    return escaped;
+}
+
+std::string column(std::size_t index) { return "column " + std::to_string(index + 1); }
+
+std::size_t skip_blanks(std::string_view text, std::size_t at, std::size_t end)
+{
+    while (at < end && is_blank(text[at]))
+        ++at;
+    return at;
+}
+
+std::size_t trim_end(std::string_view text, std::size_t begin, std::size_t end)
+{
+    while (end > begin && is_blank(text[end - 1]))
+        --end;
+    return end;
+}
+
+bool starts_with_nocase(std::string_view text, std::size_t at, std::string_view word)
+{
+    if (text.size() - at < word.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (lower(text[at + i]) != word[i])
+            return false;
+    return true;
+}
+
+std::optional<Square> square_at(std::string_view text, std::size_t at)
+{
+    if (at + 1 >= text.size())
+        return std::nullopt;
+    const char file = lower(text[at]);
+    const char rank = text[at + 1];
+    if (file < 'a' || file > 'h' || rank < '1' || rank > '8')
+        return std::nullopt;
+    return Square{file - 'a', rank - '1'};
+}
+
+using Parsed = std::variant<Position, std::string>;
+
+// Cells and blanks from `at` to `end`: how many cells, or nothing when another character comes.
+std::optional<std::size_t> cells_only(std::string_view text, std::size_t at, std::size_t end)
+{
+    std::size_t n = 0;
+    for (; at < end; ++at) {
+        if (is_blank(text[at]))
+            continue;
+        if (!cell_code(text[at]))
+            return std::nullopt;
+        ++n;
+    }
+    return n;
+}
+
+// Why text[begin, end), cells and blanks only, is not 64 cells. A last lone side letter after a
+// blank is taken as the side to move, not as a cell.
+std::string wrong_count(std::string_view text, std::size_t begin, std::size_t end)
+{
+    if (end - begin >= 2 && side_code(text[end - 1]) && is_blank(text[end - 2]))
+        --end;
+    std::size_t cells = 0;
+    std::size_t last = begin;
+    std::size_t extra = begin;
+    for (std::size_t at = begin; at < end; ++at) {
+        if (is_blank(text[at]))
+            continue;
+        if (++cells == cell_count + 1)
+            extra = at;
+        last = at;
+    }
+    const std::string found = "expected 64 cells, found " + std::to_string(cells);
+    if (cells > cell_count)
+        return found + "; the 65th is at " + column(extra);
+    if (cells == 0)
+        return found;
+    return found + ", the last at " + column(last);
+}
+
+// 64 cells with blanks allowed between them, blanks, the side to move, in text[begin, end).
+Parsed parse_board(std::string_view text, std::size_t begin, std::size_t end)
+{
+    end = trim_end(text, begin, end);
+    Position position;
+    std::size_t at = skip_blanks(text, begin, end);
+    std::size_t cells = 0;
+    std::size_t last_cell = at;
+    for (; at < end && cells < cell_count; ++at) {
+        if (is_blank(text[at]))
+            continue;
+        const auto code = cell_code(text[at]);
+        if (!code)
+            return "unknown cell " + quoted(text[at]) + " at " + column(at);
+        position.cells[cells % 8][cells / 8] = *code;
+        ++cells;
+        last_cell = at;
+    }
+    if (cells < cell_count)
+        return wrong_count(text, begin, end);
+    if (at == end) {
+        if (side_code(text[last_cell]) && last_cell > begin && is_blank(text[last_cell - 1]))
+            return wrong_count(text, begin, end);
+        return "missing the side to move at " + column(end) + ", after the cells";
+    }
+    if (!is_blank(text[at])) {
+        if (side_code(text[at]) && at + 1 == end)
+            return "expected a space before the side to move at " + column(at);
+        if (cells_only(text, at, end))
+            return wrong_count(text, begin, end);
+        return "expected a space and the side to move after the cells, found " + quoted(text[at]) + " at " + column(at);
+    }
+    at = skip_blanks(text, at, end);
+    const auto side = side_code(text[at]);
+    if (cells_only(text, at, end) && (!side || at + 1 < end))
+        return wrong_count(text, begin, end);
+    if (!side)
+        return "side to move must be X or O, found " + quoted(text[at]) + " at " + column(at);
+    const std::size_t after = skip_blanks(text, at + 1, end);
+    if (after < end)
+        return "unexpected " + quoted(text[after]) + " at " + column(after) + " after the side to move";
+    position.to_move = *side;
+    return position;
+}
+
+std::variant<Record, std::string> position_line(std::string_view line, std::size_t begin, std::size_t end)
+{
+    // After the side, ';' starts an engine suite's fields: best moves, scores, names.
+    const std::size_t fields = line.find(';', begin);
+    const Parsed parsed = parse_board(line, begin, std::min(end, fields));
+    if (const auto* reason = std::get_if<std::string>(&parsed))
+        return *reason;
+    return Record{0, Record::Kind::position, std::get<Position>(parsed), {}};
+}
+
+// The inside of BO[...] from `begin` (just after '[') to `close` (the ']').
+Parsed ggf_board(std::string_view text, std::size_t begin, std::size_t close)
+{
+    std::size_t at = skip_blanks(text, begin, close);
+    std::size_t digits = at;
+    while (digits < close && is_digit(text[digits]))
+        ++digits;
+    if (digits == at)
+        return "expected the board size 8 at " + column(at);
+    if (text.substr(at, digits - at) != "8")
+        return "only 8 by 8 boards can be drawn, found size " + std::string(text.substr(at, digits - at)) + " at " +
+               column(at);
+    return parse_board(text, digits, close);
+}
+
+std::variant<Record, std::string> ggf_board_line(std::string_view line, std::size_t begin, std::size_t end)
+{
+    const std::size_t open = begin + 3; // after "BO["
+    const std::size_t close = line.find(']', open);
+    if (close == std::string_view::npos || close >= end)
+        return std::string("missing ']' at the end of the board");
+    const Parsed parsed = ggf_board(line, open, close);
+    if (const auto* reason = std::get_if<std::string>(&parsed))
+        return *reason;
+    const std::size_t after = skip_blanks(line, close + 1, end);
+    if (after < end)
+        return "unexpected " + quoted(line[after]) + " at " + column(after) + " after the board";
+    return Record{0, Record::Kind::position, std::get<Position>(parsed), {}};
+}
+
+std::variant<Record, std::string> ggf_game_line(std::string_view line, std::size_t begin, std::size_t end)
+{
+    Record record{0, Record::Kind::game, start_position(), {}};
+    std::size_t at = begin + 2; // after "(;"
+    for (;;) {
+        at = skip_blanks(line, at, end);
+        if (at >= end)
+            return std::string("the game record does not end with ';)'");
+        if (line.substr(at, 2) == ";)")
+            break;
+        const std::size_t name_at = at;
+        while (at < end && line[at] >= 'A' && line[at] <= 'Z')
+            ++at;
+        if (at == name_at || at >= end || line[at] != '[')
+            return "expected a property such as B[f5] at " + column(at < end && at != name_at ? at : name_at);
+        const std::string_view name = line.substr(name_at, at - name_at);
+        const std::size_t value_at = ++at;
+        std::string value;
+        while (at < end && line[at] != ']') {
+            // GGF escapes ']' and '\' inside values with a backslash.
+            if (line[at] == '\\' && at + 1 < end)
+                ++at;
+            value += line[at++];
+        }
+        if (at >= end)
+            return "missing ']' after " + std::string(name) + "[ at " + column(name_at);
+        const std::size_t close = at++;
+
+        if (name == "GM") {
+            std::string game;
+            for (const char c : value)
+                game += lower(c);
+            if (game != "othello")
+                return "not an Othello game: GM[" + value + "] at " + column(name_at);
+        } else if (name == "BO") {
+            const Parsed parsed = ggf_board(line, value_at, close);
+            if (const auto* reason = std::get_if<std::string>(&parsed))
+                return *reason;
+            record.position = std::get<Position>(parsed);
+        } else if (name == "B" || name == "W") {
+            // The move, then optionally "/evaluation/time".
+            const std::size_t move_end = std::min(close, line.find('/', value_at));
+            const std::size_t first = skip_blanks(line, value_at, move_end);
+            const std::size_t last = trim_end(line, first, move_end);
+            const std::string_view move = line.substr(first, last - first);
+            Move parsed{std::nullopt, name == "B" ? Turn::black : Turn::white};
+            if (move.size() == 2 && square_at(move, 0)) {
+                parsed.square = square_at(move, 0);
+            } else if (!(starts_with_nocase(move, 0, "pass") && move.size() == 4) &&
+                       !(starts_with_nocase(move, 0, "pa") && move.size() == 2)) {
+                return "unknown move " + std::string(name) + "[" + std::string(move) + "] at " + column(name_at);
+            }
+            record.moves.push_back(parsed);
+        }
+    }
+    const std::size_t after = skip_blanks(line, at + 2, end);
+    if (after < end)
+        return "unexpected " + quoted(line[after]) + " at " + column(after) + " after the game record";
+    return record;
+}
+
+bool starts_move_list(std::string_view line, std::size_t at)
+{
+    return is_digit(line[at]) || square_at(line, at) || starts_with_nocase(line, at, "pa");
+}
+
+std::variant<Record, std::string> move_list_line(std::string_view line, std::size_t begin, std::size_t end)
+{
+    end = std::min(end, line.find(';', begin));
+    Record record{0, Record::Kind::game, start_position(), {}};
+    std::size_t at = begin;
+    while ((at = skip_blanks(line, at, end)) < end) {
+        if (is_digit(line[at])) {
+            // A move number: "1." or "1..." before Black's or White's move.
+            while (at < end && is_digit(line[at]))
+                ++at;
+            while (at < end && line[at] == '.')
+                ++at;
+        } else if (at + 1 < end && square_at(line, at)) {
+            record.moves.push_back({square_at(line, at), std::nullopt});
+            at += 2;
+        } else if (starts_with_nocase(line.substr(0, end), at, "pass")) {
+            record.moves.push_back({});
+            at += 4;
+        } else if (starts_with_nocase(line.substr(0, end), at, "pa")) {
+            record.moves.push_back({});
+            at += 2;
+        } else {
+            return "unexpected " + quoted(line[at]) + " at " + column(at) + " in the move list";
+        }
+    }
+    if (record.moves.empty())
+        return std::string("a move list without moves");
+    return record;
+}
+
+bool is_row(std::string_view text)
+{
+    std::size_t cells = 0;
+    for (const char c : text) {
+        if (is_blank(c))
+            continue;
+        if (!cell_code(c))
+            return false;
+        ++cells;
+    }
+    return cells == 8;
+}
+
+std::optional<Turn> side_line(std::string_view text)
+{
+    const std::size_t at = skip_blanks(text, 0, text.size());
+    if (at >= text.size() || !side_code(text[at]))
+        return std::nullopt;
+    const std::size_t word = skip_blanks(text, at + 1, text.size());
+    if (word == at + 1 || text.substr(word, trim_end(text, word, text.size()) - word) != "to move")
+        return std::nullopt;
+    return side_code(text[at]);
+}
+
+} // namespace
+
+std::string NotationError::message() const { return "line " + std::to_string(line) + ": " + reason; }
+
+std::vector<ReadResult> NotationReader::feed(std::string_view line)
+{
+    ++line_number_;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (line_number_ == 1 && line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+
+    const std::size_t begin = skip_blanks(line, 0, line.size());
+    const bool ggf_game = line.substr(begin).starts_with("(;");
+    std::size_t end = line.size();
+    if (!ggf_game)
+        end = std::min(end, line.find('%'));
+    end = trim_end(line, begin, end);
+    if (begin == end || line[begin] == '#')
+        return {};
+    const std::string_view text = line.substr(0, end);
+
+    std::vector<ReadResult> results;
+    if (!rows_.empty()) {
+        if (rows_.size() < 8 && is_row(text.substr(begin))) {
+            rows_.emplace_back(text);
+            return results;
+        }
+        if (rows_.size() == 8) {
+            if (const auto side = side_line(text)) {
+                Record record{rows_line_, Record::Kind::position, {}, {}};
+                for (std::size_t row = 0; row < 8; ++row) {
+                    std::size_t column = 0;
+                    for (const char c : rows_[row])
+                        if (!is_blank(c))
+                            record.position.cells[column++][row] = *cell_code(c);
+                }
+                record.position.to_move = *side;
+                rows_.clear();
+                results.push_back(record);
+                return results;
+            }
+        }
+        results.push_back(finish().front());
+    }
+    if (!ggf_game && is_row(text.substr(begin))) {
+        rows_.emplace_back(text);
+        rows_line_ = line_number_;
+        return results;
+    }
+
+    std::variant<Record, std::string> parsed;
+    if (ggf_game)
+        parsed = ggf_game_line(line, begin, end);
+    else if (text.substr(begin).starts_with("BO["))
+        parsed = ggf_board_line(line, begin, end);
+    else if (starts_move_list(text, begin))
+        parsed = move_list_line(line, begin, end);
+    else
+        parsed = position_line(line, begin, end);
+    if (auto* record = std::get_if<Record>(&parsed)) {
+        record->line = line_number_;
+        results.push_back(std::move(*record));
+    } else {
+        results.push_back(NotationError{line_number_, std::get<std::string>(parsed)});
+    }
+    return results;
+}
+
+std::vector<ReadResult> NotationReader::finish()
+{
+    if (rows_.empty())
+        return {};
+    const std::size_t rows = rows_.size();
+    rows_.clear();
+    if (rows == 8)
+        return {NotationError{rows_line_, "the board text has no line 'X to move' or 'O to move' after its rows"}};
+    return {NotationError{rows_line_, "the board text has " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
+                                          " of 8 cells; expected 8"}};
+}
+
+std::vector<ReadResult> read_all(std::string_view text)
+{
+    NotationReader reader;
+    std::vector<ReadResult> results;
+    for (;;) {
+        const std::size_t newline = text.find('\n');
+        for (auto& result : reader.feed(text.substr(0, newline)))
+            results.push_back(std::move(result));
+        if (newline == std::string_view::npos)
+            break;
+        text.remove_prefix(newline + 1);
+    }
+    for (auto& result : reader.finish())
+        results.push_back(std::move(result));
+    return results;
+}
+
+std::variant<std::vector<Position>, ReplayError> positions_of(const Record& record)
+{
+    if (record.kind == Record::Kind::position)
+        return std::vector<Position>{record.position};
+    return replay(record.position, record.moves);
+}
+
+std::variant<Position, std::string> parse_single(std::string_view text)
+{
+    const std::vector<ReadResult> results = read_all(text);
+    std::vector<const Record*> records;
+    for (const auto& result : results) {
+        if (const auto* error = std::get_if<NotationError>(&result))
+            return error->message();
+        records.push_back(&std::get<Record>(result));
+    }
+    if (records.empty())
+        return std::string("The text holds no position or game.");
+    if (records.size() > 1)
+        return "The text holds " + std::to_string(records.size()) + " positions or games; only one can be shown.";
+    const auto positions = positions_of(*records.front());
+    if (const auto* error = std::get_if<ReplayError>(&positions))
+        return "line " + std::to_string(records.front()->line) + ": " + error->message();
+    return std::get<std::vector<Position>>(positions).back();
+}
+
+} // namespace boardmime

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "positions/position.h"
+#include "positions/rules.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace boardmime {
+
+// What one stretch of input describes: a position, or a game from its start position.
+struct Record {
+    enum class Kind { position, game };
+    // The line it starts on, from 1.
+    std::size_t line = 0;
+    Kind kind = Kind::position;
+    // The position itself, or the game's start.
+    Position position;
+    // A game's moves, in order; empty for a position.
+    std::vector<Move> moves;
+    friend bool operator==(const Record&, const Record&) = default;
+};
+
+// A line that is none of the forms, with where it goes wrong.
+struct NotationError {
+    std::size_t line = 0;
+    // "expected 64 cells, found 63", "unknown cell 'Z' at column 12"
+    std::string reason;
+    // "line 7: expected 64 cells, found 63"
+    std::string message() const;
+};
+
+using ReadResult = std::variant<Record, NotationError>;
+
+// Reads the text forms of positions and games line by line:
+//  - a position line: 64 cells row by row from the top-left (black X x B b *, white O o W w,
+//    empty - .), spaces and tabs between them allowed, then blanks and the side to move in the
+//    same letters; after the side, ';' starts fields that are ignored;
+//  - a GGF board BO[8 <cells> <side>];
+//  - a move list from the standard start: squares a1 to h8 in either case, with or without
+//    spaces, move numbers such as "1." ignored, "pa" or "pass" an explicit pass;
+//  - a GGF game record on one line, (;GM[Othello]...BO[...]...B[f5]W[d6//1.2]...;), with PA a pass;
+//  - the window's board text: eight lines of eight cells, then "X to move" or "O to move".
+// '%' starts a comment to the end of the line (outside GGF records); blank lines and lines
+// starting with '#' are skipped; a byte-order mark before the first line and a carriage return at
+// the end of each line are ignored. Columns in reasons count the line's bytes from 1.
+class NotationReader {
+public:
+    // Takes the next line, without its '\n', and returns what it completed: usually nothing or one
+    // result, two when it cuts a board text short and is itself a record or an error.
+    std::vector<ReadResult> feed(std::string_view line);
+    // The end of the input: a board text still waiting for rows or its side is an error.
+    std::vector<ReadResult> finish();
+
+private:
+    std::size_t line_number_ = 0;
+    // The rows of a board text read so far, and the line of its first row.
+    std::vector<std::string> rows_;
+    std::size_t rows_line_ = 0;
+};
+
+// Everything in `text`, split into lines at '\n'.
+std::vector<ReadResult> read_all(std::string_view text);
+
+// The one position a pasted text describes: a position, or a game's last position. Anything
+// else, two records or none included, gives the message to show.
+std::variant<Position, std::string> parse_single(std::string_view text);
+
+// The positions a record stands for: itself, or every position of its game.
+std::variant<std::vector<Position>, ReplayError> positions_of(const Record& record);
+
+} // namespace boardmime
