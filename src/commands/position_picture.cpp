@@ -5,6 +5,8 @@
 #include "board/placement.h"
 #include "board/turn.h"
 #include "commands/start_up.h"
+#include "picture/error.h"
+#include "positions/notation.h"
 
 #include <utility>
 
@@ -48,6 +50,22 @@ void draw_position(Board& board, const Position& position, bool banner)
     set_turn(board, position.to_move);
     if (banner)
         show_result(board);
+}
+
+} // namespace boardmime
+
+namespace boardmime {
+
+void paste_position(Board& board, std::string_view text)
+{
+    const auto parsed = parse_single(text);
+    if (const auto* reason = std::get_if<std::string>(&parsed))
+        throw UserError("The text pasted is no position: " + *reason);
+    Board pasted = cleared_start_board(board.text_dpi);
+    draw_position(pasted, std::get<Position>(parsed), false);
+    board = std::move(pasted);
+    // The whole picture is new, so every part of it must reach the screen.
+    board.picture.mark_changed(board.picture.bounds());
 }
 
 } // namespace boardmime

@@ -42,8 +42,7 @@ void while_starting(QtMsgType type, const QMessageLogContext& context, const QSt
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland))
-        std::fprintf(stderr, "%s: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
-                     g_program_name);
+        std::fprintf(stderr, "%s: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n", g_program_name);
     else
         std::fprintf(stderr, "%s: cannot open the display %s\n", g_program_name,
                      display && *display ? display : wayland);

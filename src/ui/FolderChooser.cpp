@@ -44,8 +44,9 @@ FolderChooser::FolderChooser(const QString& start, QWidget* parent) : QDialog(pa
     layout->addWidget(buttons);
     resize(480, 360);
 
-    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { line_->setText(QDir::toNativeSeparators(model_->filePath(current))); });
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        line_->setText(QDir::toNativeSeparators(model_->filePath(current)));
+    });
     connect(line_, &QLineEdit::returnPressed, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -53,10 +54,7 @@ FolderChooser::FolderChooser(const QString& start, QWidget* parent) : QDialog(pa
     line_->selectAll();
 }
 
-QString FolderChooser::folder() const
-{
-    return QDir::fromNativeSeparators(line_->text().trimmed());
-}
+QString FolderChooser::folder() const { return QDir::fromNativeSeparators(line_->text().trimmed()); }
 
 QString FolderChooser::choose(const QString& start, QWidget* parent)
 {

@@ -6,6 +6,7 @@
 #include "board/recount.h"
 #include "board/turn.h"
 #include "commands/file_commands.h"
+#include "commands/position_picture.h"
 #include "commands/series_walk.h"
 #include "commands/start_up.h"
 #include "files/snapshots.h"
@@ -158,6 +159,7 @@ void TForm1::create_shortcuts()
                                                         QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     CopyAction = add("Copy Picture", keys(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C)}));
     CopyTextAction = add("Copy Board as Text", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+    PasteAction = add("Paste Position", keys(QKeySequence::Paste, {QKeySequence(Qt::CTRL | Qt::Key_V)}));
     OpenFolderAction = add("Open Folder...", keys(QKeySequence::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}));
     PreviousSnapshotAction = add("Previous Snapshot", {QKeySequence(Qt::Key_PageUp)});
     NextSnapshotAction = add("Next Snapshot", {QKeySequence(Qt::Key_PageDown)});
@@ -189,7 +191,7 @@ void TForm1::create_menu()
     N1 = PopupMenu1->addSeparator();
     Save1 = PopupMenu1->addAction("&Save");
     N2 = PopupMenu1->addSeparator();
-    PopupMenu1->addActions({UndoAction, RedoAction, CopyAction, CopyTextAction, OpenFolderAction});
+    PopupMenu1->addActions({UndoAction, RedoAction, CopyAction, CopyTextAction, PasteAction, OpenFolderAction});
 }
 
 void TForm1::place_controls()
@@ -230,6 +232,7 @@ void TForm1::connect_events()
     connect(RedoAction, &QAction::triggered, this, &TForm1::RedoClick);
     connect(CopyAction, &QAction::triggered, this, &TForm1::CopyClick);
     connect(CopyTextAction, &QAction::triggered, this, &TForm1::CopyTextClick);
+    connect(PasteAction, &QAction::triggered, this, &TForm1::PasteClick);
     connect(OpenFolderAction, &QAction::triggered, this, &TForm1::OpenFolderClick);
     connect(PreviousSnapshotAction, &QAction::triggered, this, &TForm1::PreviousSnapshotClick);
     connect(NextSnapshotAction, &QAction::triggered, this, &TForm1::NextSnapshotClick);
@@ -412,6 +415,12 @@ void TForm1::RedoClick()
 void TForm1::CopyClick()
 {
     QGuiApplication::clipboard()->setImage(to_image(program_.board.picture));
+}
+
+void TForm1::PasteClick()
+{
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    run([this, &text] { paste_position(program_.board, text); });
 }
 
 void TForm1::OpenFolderClick()

@@ -64,6 +64,7 @@ public:
     QAction* RedoAction = nullptr;
     QAction* CopyAction = nullptr;
     QAction* CopyTextAction = nullptr;
+    QAction* PasteAction = nullptr;
     QAction* OpenFolderAction = nullptr;
     QAction* PreviousSnapshotAction = nullptr;
     QAction* NextSnapshotAction = nullptr;
@@ -95,6 +96,8 @@ public slots:
     // The board picture as an image, and the board as text, to the clipboard.
     void CopyClick();
     void CopyTextClick();
+    // Ctrl+V: the clipboard's text as a position, drawn as boardmime-render draws it.
+    void PasteClick();
     // Ctrl+O: a folder chooser, then start-up in the folder chosen.
     void OpenFolderClick();
     void open_folder(const QString& folder);

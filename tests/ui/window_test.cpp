@@ -2,6 +2,7 @@
 #include "files/snapshots.h"
 #include "ui/BoardView.h"
 #include "ui/Unit1.h"
+#include "error_box.h"
 #include "fresh_folder.h"
 
 #include <QApplication>
@@ -25,28 +26,6 @@ namespace boardmime {
 namespace {
 
 class Window : public InFreshFolder {};
-
-// Answers the next modal box with OK and keeps what it showed.
-struct ErrorBoxWatcher {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool window_visible_then = true;
-
-    void arm(const TForm1* const* form)
-    {
-        QTimer::singleShot(0, [this, form] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            window_visible_then = *form && (*form)->isVisible();
-            box->accept();
-        });
-    }
-};
 
 bool shows_board_picture(const TForm1& form)
 {
