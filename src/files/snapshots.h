@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/program_state.h"
+#include "files/atomic_write.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +26,8 @@ std::int32_t find_last_snapshot(const std::filesystem::path& folder);
 void reload_last_snapshot(ProgramState& state);
 
 // Writes the board picture under the first free number above the current one, never over a file.
-// A failed write throws and leaves the number at the one that failed.
-void save_snapshot(ProgramState& state);
+// A failed write throws and leaves the number at the one that failed, as does a name held by
+// anything but a regular file (a folder, a fifo, a link to nothing), which is left alone.
+void save_snapshot(ProgramState& state, Durability durability = Durability::flush_now);
 
 } // namespace boardmime
