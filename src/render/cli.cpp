@@ -1,5 +1,6 @@
 #include "render/cli.h"
 
+#include "files/atomic_write.h"
 #include "files/snapshots.h"
 #include "picture/error.h"
 #include "render/render.h"
@@ -146,6 +147,17 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     }
 
     Renderer renderer(options.folder, options.banner);
+    // What the run wrote, flushed to disk once at its end: the files, then the folder.
+    std::vector<std::filesystem::path> written_files;
+    const auto finish = [&](int exit_status) {
+        try {
+            flush_to_disk(written_files, options.folder);
+        } catch (const UserError& e) {
+            err << "boardmime-render: " << e.what() << '\n';
+            return 1;
+        }
+        return exit_status;
+    };
     int status = 0;
     std::size_t rendered = 0;
     std::string line;
@@ -161,12 +173,14 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         Renderer::Written written;
         try {
             written = renderer.render(std::get<Position>(position));
-        } catch (const UserError& e) {
+        } catch (...) {
             // A folder that refuses one write refuses the rest; stop rather than repeat it.
-            err << "line " << number << ": " << e.what() << '\n';
-            return 1;
+            err << "line " << number << ": " << failure_message(std::current_exception()) << '\n';
+            return finish(1);
         }
+        written_files.push_back(options.folder / snapshot_name(written.number));
         if (written.move_data) {
+            written_files.push_back(options.folder / move_data_name(written.number));
             out << number << '\t' << snapshot_name(written.number) << '\t' << move_data_name(written.number) << '\n';
         } else {
             err << "line " << number << ": " << move_data_name(written.number) << " already exists and was left as it was; "
@@ -185,9 +199,9 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     }
     if (input->bad()) {
         err << "boardmime-render: Cannot read " << (options.file ? "\"" + *options.file + "\"" : "standard input") << '\n';
-        return 1;
+        return finish(1);
     }
-    return status;
+    return finish(status);
 }
 
 } // namespace boardmime

@@ -71,13 +71,15 @@ Renderer::Written Renderer::render(const Position& position)
 {
     work_ = start_;
     draw_position(work_, position, banner_);
-    save_snapshot(work_);
+    // Flushed once for the whole run by its caller (flush_to_disk): per file it made bulk saving slow.
+    save_snapshot(work_, Durability::later);
     // The next search starts after this number rather than at 1, which would stat every
     // earlier snapshot again for each position.
     start_.snapshot_number = work_.snapshot_number;
     Written written{work_.snapshot_number, false};
     written.move_data = save_picture(work_.folder / move_data_name(written.number),
-                                     render_move_data(work_.board_state), BmpDepth::rgb32, Placement::only_if_free);
+                                     render_move_data(work_.board_state), BmpDepth::rgb32, Placement::only_if_free,
+                                     Durability::later);
     return written;
 }
 

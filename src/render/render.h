@@ -34,7 +34,8 @@ public:
         bool move_data = false;
     };
     // Draws the position, saves it as the next free snapshot and its move data beside it,
-    // never over an existing file. Throws UserError when a file cannot be written.
+    // never over an existing file, and flushes neither: see flush_to_disk.
+    // Throws UserError when a file cannot be written.
     Written render(const Position& position);
 
 private:

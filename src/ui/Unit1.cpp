@@ -9,6 +9,7 @@
 #include "files/snapshots.h"
 #include "files/start_up.h"
 #include "files/templates.h"
+#include "picture/error.h"
 #include "ui/BoardView.h"
 #include "ui/Icon.h"
 
@@ -206,18 +207,25 @@ void TForm1::FormCreate()
 void TForm1::run(const std::function<void()>& command)
 {
     // Opening the window makes no step, so it skips the copy of the state that a step starts from.
+    // Without the memory for that copy the command does not run at all, so nothing is lost.
     std::optional<EditState> before;
-    if (!opening_)
-        before = capture_edit_state(state_);
     QString error;
     try {
+        if (!opening_)
+            before = capture_edit_state(state_);
         command();
-    } catch (const std::exception& e) {
-        error = QString::fromStdString(e.what());
+    } catch (...) {
+        error = QString::fromStdString(failure_message(std::current_exception()));
     }
     // Recorded even after a failure, so that what the command drew can be taken back.
-    if (before)
-        history_.record(*before, state_);
+    try {
+        if (before)
+            history_.record(*before, state_);
+    } catch (...) {
+        // The step is lost, not the picture: record() changes the history only once the step is built.
+        if (error.isEmpty())
+            error = QString::fromStdString(failure_message(std::current_exception()));
+    }
     show_state();
     if (!error.isEmpty())
         show_error(error);
