@@ -62,7 +62,7 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    // Returns 0, or the errno of the first failure.
+    // Gives the file the mode of the one it will replace. Returns 0 or an errno.
     int set_mode(mode_t mode) { return ::fchmod(fd_, mode) == 0 ? 0 : errno; }
 
     // Returns 0, or the errno of the first failure.
