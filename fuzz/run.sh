@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the BMP fuzz target, replays the public suite through it, then fuzzes for a bounded time.
-# Usage: fuzz/run.sh work-dir [seconds]   (default 60; the suite is copied, never committed)
+# Builds the BMP fuzz target, replays the BMP suite files of tests/fixtures/bmpsuite through it,
+# then fuzzes for a bounded time.
+# Usage: fuzz/run.sh work-dir [seconds]   (default 60; the corpus stays in work-dir)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=${1:?usage: fuzz/run.sh work-dir [seconds]}
 seconds=${2:-60}
-suite=${BOARDMIME_BMPSUITE_DIR:-$root/../shared/bmpsuite}
+suite=$root/tests/fixtures/bmpsuite
 
 fuzzer=$("$root/fuzz/build.sh" "$work")
 rm -rf "$work/seeds" "$work/corpus" "$work/artifacts"

@@ -19,12 +19,18 @@ namespace {
     throw UserError(std::string("Cannot ") + action + " \"" + display_name(path) + "\": " + std::strerror(error));
 }
 
+std::filesystem::path folder_of(const std::filesystem::path& path)
+{
+    return path.has_parent_path() ? path.parent_path() : ".";
+}
+
 // Owns a temporary file until it has been moved into place.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::filesystem::path& target)
+    // `shown` is the name failures report: the one the user gave, which may be a link to `target`.
+    TemporaryFile(const std::filesystem::path& target, const std::filesystem::path& shown)
     {
-        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+        const std::filesystem::path folder = folder_of(target);
         // Hidden, beside the target, so the final move stays within one file system. Created with
         // the usual 0666 less the umask, as any file the user writes, and never over another file.
         static unsigned serial = 0;
@@ -44,7 +50,7 @@ public:
             if (errno != EEXIST)
                 break;
         }
-        fail("write", target, errno);
+        fail("write", shown, errno);
     }
     ~TemporaryFile()
     {
@@ -56,8 +62,11 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
+    // Gives the file the mode of the one it will replace. Returns 0 or an errno.
+    int set_mode(mode_t mode) { return ::fchmod(fd_, mode) == 0 ? 0 : errno; }
+
     // Returns 0, or the errno of the first failure.
-    int write_all_and_close(std::span<const std::uint8_t> bytes, Placement placement)
+    int write_all_and_close(std::span<const std::uint8_t> bytes, bool flush)
     {
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -68,9 +77,8 @@ public:
                 return n < 0 ? errno : ENOSPC;
             done += std::size_t(n);
         }
-        // A replacement must be on disk before its name moves, or a crash could leave an empty file
-        // where a good one was. A new name puts nothing that existed at risk, so it skips the wait.
-        if (placement == Placement::replace && ::fsync(fd_) != 0)
+        // On disk before it takes its name, or a crash could leave an empty file under that name.
+        if (flush && ::fsync(fd_) != 0 && errno != EINVAL)
             return errno;
         const int fd = fd_;
         fd_ = -1;
@@ -85,6 +93,11 @@ private:
     std::string path_;
 };
 
+bool unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
 // Moves the finished file to `path` only if nothing holds that name. Returns 0, EEXIST, or another
 // errno; `renamed` tells whether the temporary name is gone or still to be removed.
 int move_if_free(const std::string& from, const std::filesystem::path& path, bool& renamed)
@@ -95,7 +108,51 @@ int move_if_free(const std::string& from, const std::filesystem::path& path, boo
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
     // File systems without an exclusive rename still refuse to link over an existing name.
-    return ::link(from.c_str(), path.c_str()) == 0 ? 0 : errno;
+    if (::link(from.c_str(), path.c_str()) == 0)
+        return 0;
+    if (!unsupported(errno))
+        return errno;
+    // Nor hard links (many network and FUSE mounts): an exclusive create reserves the name, and
+    // the finished file replaces only that reservation.
+    const int reservation = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (reservation < 0)
+        return errno;
+    ::close(reservation);
+    renamed = ::rename(from.c_str(), path.c_str()) == 0;
+    if (renamed)
+        return 0;
+    const int error = errno;
+    ::unlink(path.c_str());
+    return error;
+}
+
+// Where writing to `path` lands: the file at the end of any chain of symbolic links.
+std::filesystem::path follow_links(const std::filesystem::path& path)
+{
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return at;
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(at, error);
+        if (error)
+            fail("write", path, error.value());
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    fail("write", path, ELOOP);
+}
+
+// Makes a name just moved into the folder survive a crash. Returns 0 or an errno.
+int flush_folder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    // EINVAL: the file system has nothing to flush for a folder.
+    const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 } // namespace
@@ -107,18 +164,36 @@ std::string display_name(const std::filesystem::path& path)
 }
 
 bool write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                           Placement placement)
+                           Placement placement, Durability durability)
 {
-    TemporaryFile temporary(path);
-    if (const int error = temporary.write_all_and_close(bytes, placement))
-        fail("write", path, error);
-
+    const bool flush = durability == Durability::flush_now;
     if (placement == Placement::replace) {
-        if (::rename(temporary.path().c_str(), path.c_str()) != 0)
+        const std::filesystem::path target = follow_links(path);
+        struct stat existing {};
+        const bool exists = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+        // A file without write permission was protected on purpose; root passes the access
+        // check, so a file with no write bit at all is refused too.
+        if (exists && (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 || (existing.st_mode & 0222) == 0))
+            throw UserError("Cannot write \"" + display_name(path) + "\": the file is read-only");
+        TemporaryFile temporary(target, path);
+        if (exists) {
+            if (const int error = temporary.set_mode(existing.st_mode & 07777))
+                fail("write", path, error);
+        }
+        if (const int error = temporary.write_all_and_close(bytes, flush))
+            fail("write", path, error);
+        if (::rename(temporary.path().c_str(), target.c_str()) != 0)
             fail("write", path, errno);
         temporary.release();
+        if (flush) {
+            if (const int error = flush_folder(folder_of(target)))
+                fail("write", path, error);
+        }
         return true;
     }
+    TemporaryFile temporary(path, path);
+    if (const int error = temporary.write_all_and_close(bytes, flush))
+        fail("write", path, error);
     bool renamed = false;
     const int error = move_if_free(temporary.path(), path, renamed);
     if (renamed)
@@ -127,7 +202,26 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
         return false;
     if (error != 0)
         fail("write", path, error);
+    if (flush) {
+        if (const int failed = flush_folder(folder_of(path)))
+            fail("write", path, failed);
+    }
     return true; // a linked temporary name is removed by its destructor
+}
+
+void flush_to_disk(std::span<const std::filesystem::path> files, const std::filesystem::path& folder)
+{
+    for (const std::filesystem::path& file : files) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            fail("flush", file, errno);
+        const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+        ::close(fd);
+        if (error)
+            fail("flush", file, error);
+    }
+    if (const int error = flush_folder(folder))
+        fail("flush", folder, error);
 }
 
 std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path, std::uint64_t max_size)

@@ -13,12 +13,23 @@ enum class Placement {
     only_if_free, // the name must still be free when the finished file is moved in
 };
 
+enum class Durability {
+    flush_now, // the file reaches the disk before it takes its name, and the name right after
+    later,     // nothing is flushed; the caller flushes a whole batch with flush_to_disk
+};
+
 // Writes `bytes` in full to a temporary file beside `path`, then moves it into place, so that
 // no reader ever sees a partial file and a failed write leaves what was there untouched.
 // Returns false only for Placement::only_if_free when the name was taken meanwhile.
+// Placement::replace refuses a file the user may not write, keeps the mode of the file it
+// replaces, and writes through a symbolic link to its target, beside that target.
 // Throws UserError naming the file and the reason; the temporary file is removed on every failure.
 bool write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                           Placement placement);
+                           Placement placement, Durability durability = Durability::flush_now);
+
+// Flushes each file, then the folder that names them, to disk: what Durability::later left to do.
+// Throws UserError naming the file or folder that failed.
+void flush_to_disk(std::span<const std::filesystem::path> files, const std::filesystem::path& folder);
 
 // A file's name as messages show it: without "./" for files in the current directory.
 std::string display_name(const std::filesystem::path& path);

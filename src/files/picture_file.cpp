@@ -2,6 +2,8 @@
 
 #include "picture/error.h"
 
+#include <new>
+
 namespace boardmime {
 
 namespace {
@@ -23,9 +25,18 @@ Picture load_picture(const std::filesystem::path& path)
     }
 }
 
-bool save_picture(const std::filesystem::path& path, const Picture& picture, BmpDepth depth, Placement placement)
+bool save_picture(const std::filesystem::path& path, const Picture& picture, BmpDepth depth, Placement placement,
+                  Durability durability)
 {
-    return write_file_atomically(path, encode_bmp(picture, depth), placement);
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = encode_bmp(picture, depth);
+    } catch (const BmpError& e) {
+        throw UserError("Cannot write \"" + display_name(path) + "\": " + e.what());
+    } catch (const std::bad_alloc&) {
+        throw UserError("Cannot write \"" + display_name(path) + "\": there is not enough memory to encode the picture");
+    }
+    return write_file_atomically(path, bytes, placement, durability);
 }
 
 } // namespace boardmime

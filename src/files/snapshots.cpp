@@ -1,6 +1,7 @@
 #include "files/snapshots.h"
 
 #include "files/picture_file.h"
+#include "picture/error.h"
 
 #include <sys/stat.h>
 
@@ -28,6 +29,25 @@ bool snapshot_exists(const std::filesystem::path& folder, std::int32_t n)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+namespace {
+
+// Throws when the name is held by something that is no snapshot; a regular file, or nothing, passes.
+void refuse_what_is_in_the_way(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISREG(info.st_mode))
+            return;
+        const char* what = S_ISDIR(info.st_mode) ? "a folder of that name is in the way"
+                                                 : "something of that name that is not a file is in the way";
+        throw UserError("Cannot save \"" + display_name(path) + "\": " + what);
+    }
+    if (::lstat(path.c_str(), &info) == 0)
+        throw UserError("Cannot save \"" + display_name(path) + "\": a link of that name to a missing file is in the way");
+}
+
+} // namespace
+
 std::int32_t find_last_snapshot(const std::filesystem::path& folder)
 {
     std::int32_t n = 0;
@@ -37,16 +57,19 @@ std::int32_t find_last_snapshot(const std::filesystem::path& folder)
     return n - 1;
 }
 
-void save_next_snapshot(Series& series, const Picture& picture)
+void save_next_snapshot(Series& series, const Picture& picture, Durability durability)
 {
     // Another program may take a free name between our check and our write; then we move on.
+    // Anything else holding the name stops the save, since skipping it would end the series there.
     for (;;) {
         do
             ++series.number;
         while (snapshot_exists(series.folder, series.number));
-        if (save_picture(series.folder / snapshot_name(series.number), picture, BmpDepth::rgb24,
-                         Placement::only_if_free))
+        const std::filesystem::path path = series.folder / snapshot_name(series.number);
+        refuse_what_is_in_the_way(path);
+        if (save_picture(path, picture, BmpDepth::rgb24, Placement::only_if_free, durability))
             return;
+        refuse_what_is_in_the_way(path);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/atomic_write.h"
 #include "picture/picture.h"
 
 #include <cstdint>
@@ -29,7 +30,8 @@ std::int32_t find_last_snapshot(const std::filesystem::path& folder);
 
 // Writes the picture under the first free number above the series' number, never over a file,
 // and leaves the number at the one written. A failed write throws and leaves the number at the
-// one that failed.
-void save_next_snapshot(Series& series, const Picture& picture);
+// one that failed, as does a name held by anything but a regular file (a folder, a fifo, a link
+// to nothing), which is left alone.
+void save_next_snapshot(Series& series, const Picture& picture, Durability durability = Durability::flush_now);
 
 } // namespace boardmime

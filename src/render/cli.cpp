@@ -1,5 +1,6 @@
 #include "render/cli.h"
 
+#include "files/atomic_write.h"
 #include "files/snapshots.h"
 #include "picture/error.h"
 #include "positions/notation.h"
@@ -169,6 +170,17 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
 
     out << "line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\n";
     Renderer renderer(options.folder, options.banner);
+    // What the run wrote, flushed to disk once at its end: the files, then the folder.
+    std::vector<std::filesystem::path> written_files;
+    const auto finish = [&](int exit_status) {
+        try {
+            flush_to_disk(written_files, options.folder);
+        } catch (const UserError& e) {
+            err << "boardmime-render: " << e.what() << '\n';
+            return 1;
+        }
+        return exit_status;
+    };
     int status = 0;
     std::size_t rendered = 0;
 
@@ -187,12 +199,15 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
             Renderer::Written written;
             try {
                 written = renderer.render(all[move], options.banner && last);
-            } catch (const UserError& e) {
+            } catch (...) {
                 // A folder that refuses one write refuses the rest; stop rather than repeat it.
-                err << "line " << record.line << ": " << e.what() << '\n';
+                err << "line " << record.line << ": " << failure_message(std::current_exception()) << '\n';
                 status = 1;
                 return false;
             }
+            written_files.push_back(options.folder / snapshot_name(written.number));
+            if (written.move_data)
+                written_files.push_back(options.folder / move_data_name(written.number));
             if (!written.move_data) {
                 err << "line " << record.line << ": " << move_data_name(written.number)
                     << " already exists and was left as it was; " << snapshot_name(written.number)
@@ -232,15 +247,15 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     std::string line;
     while (std::getline(*input, line))
         if (!handle(reader.feed(line)))
-            return 1;
+            return finish(1);
     if (input->bad()) {
         err << "boardmime-render: Cannot read " << (options.file ? "\"" + *options.file + "\"" : "standard input")
             << '\n';
-        return 1;
+        return finish(1);
     }
     if (!handle(reader.finish()))
-        return 1;
-    return status;
+        return finish(1);
+    return finish(status);
 }
 
 } // namespace boardmime

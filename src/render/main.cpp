@@ -1,3 +1,4 @@
+#include "picture/error.h"
 #include "render/cli.h"
 
 #include <iostream>
@@ -11,6 +12,13 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     std::ios::sync_with_stdio(false);
-    return boardmime::run_render(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr,
-                                 ::isatty(STDIN_FILENO) == 1);
+    // run_render reports its own failures; this is the last guard, so that nothing ends the run
+    // through std::terminate without a word.
+    try {
+        return boardmime::run_render(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr,
+                                     ::isatty(STDIN_FILENO) == 1);
+    } catch (...) {
+        std::cerr << "boardmime-render: " << boardmime::failure_message(std::current_exception()) << '\n';
+        return 1;
+    }
 }

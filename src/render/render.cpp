@@ -26,12 +26,14 @@ Renderer::Written Renderer::render(const Position& position, bool banner)
 {
     work_ = start_;
     draw_position(work_, position, banner);
+    // Flushed once for the whole run by its caller (flush_to_disk): per file it made bulk saving slow.
     // The search for the next number starts after the last one written rather than at 1, which
     // would stat every earlier snapshot again for each position.
-    save_next_snapshot(series_, work_.picture);
+    save_next_snapshot(series_, work_.picture, Durability::later);
     Written written{series_.number, false, work_.last_count, work_.turn};
     written.move_data = save_picture(series_.folder / move_data_name(written.number),
-                                     render_move_data(work_.last_count), BmpDepth::rgb32, Placement::only_if_free);
+                                     render_move_data(work_.last_count), BmpDepth::rgb32, Placement::only_if_free,
+                                     Durability::later);
     return written;
 }
 

@@ -33,7 +33,8 @@ public:
         Turn turn = Turn::black;
     };
     // Draws the position, saves it as the next free snapshot and its move data beside it,
-    // never over an existing file. Throws UserError when a file cannot be written.
+    // never over an existing file, and flushes neither: see flush_to_disk.
+    // Throws UserError when a file cannot be written.
     Written render(const Position& position);
     // The same, with or without the banner whatever the renderer was made with.
     Written render(const Position& position, bool banner);

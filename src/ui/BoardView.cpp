@@ -33,7 +33,10 @@ void BoardView::refresh()
     std::vector<Rect> changed = picture_.take_changed();
     if (display_.width() != picture_.width() || display_.height() != picture_.height()) {
         display_ = QImage(picture_.width(), picture_.height(), QImage::Format_RGB32);
-        changed.assign(1, picture_.bounds());
+        copy_to_display(picture_.bounds());
+        // The whole view, not only the new picture: where a larger one was, the background shows now.
+        update();
+        return;
     }
     for (const Rect& area : changed) {
         copy_to_display(area);
@@ -60,8 +63,13 @@ void BoardView::mouseMoveEvent(QMouseEvent* event)
 
 void BoardView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        // No move may have reached the view since the pointer came back from a menu, so the
+        // press tells where it is, as a move there would.
+        const QPoint p = event->position().toPoint();
+        emit pointer_moved(p.x(), p.y());
         primary_pressed_ = true;
+    }
 }
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event)

@@ -10,6 +10,7 @@
 #include "commands/series_walk.h"
 #include "commands/start_up.h"
 #include "files/snapshots.h"
+#include "picture/error.h"
 #include "ui/BoardView.h"
 #include "ui/FolderChooser.h"
 #include "ui/Icon.h"
@@ -249,18 +250,25 @@ void TForm1::FormCreate()
 void TForm1::run(const std::function<void()>& command)
 {
     // Opening the window makes no step, so it skips the copy of the state that a step starts from.
+    // Without the memory for that copy the command does not run at all, so nothing is lost.
     std::optional<EditState> before;
-    if (!opening_)
-        before = capture_edit_state(program_.board);
     QString error;
     try {
+        if (!opening_)
+            before = capture_edit_state(program_.board);
         command();
-    } catch (const std::exception& e) {
-        error = QString::fromStdString(e.what());
+    } catch (...) {
+        error = QString::fromStdString(failure_message(std::current_exception()));
     }
     // Recorded even after a failure, so that what the command drew can be taken back.
-    if (before)
-        history_.record(*before, program_.board);
+    try {
+        if (before)
+            history_.record(*before, program_.board);
+    } catch (...) {
+        // The step is lost, not the picture: record() changes the history only once the step is built.
+        if (error.isEmpty())
+            error = QString::fromStdString(failure_message(std::current_exception()));
+    }
     show_state();
     if (!error.isEmpty())
         show_error(error);

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path suite_dir = BOARDMIME_BMPSUITE_DIR;
+const fs::path suite_dir = fs::path(BOARDMIME_FIXTURES_DIR) / "bmpsuite";
 const fs::path reference_dir = fs::path(BOARDMIME_FIXTURES_DIR) / "bmpsuite-ref";
 
 std::vector<std::uint8_t> read_bytes(const fs::path& path)
@@ -60,7 +60,6 @@ Netpbm read_netpbm(const fs::path& path)
 
 enum class Outcome {
     decodes,          // compared with the reference within `tolerance` per channel
-    decodes_rg_swapped, // its colour profile (which we do not apply) swaps red and green back
     fails,
 };
 
@@ -76,7 +75,7 @@ struct Expected {
 constexpr auto ok = Outcome::decodes;
 constexpr auto bad = Outcome::fails;
 
-// Our outcome for every file in the suite's manifest. Skipped RLE pixels are palette colour 0,
+// Our outcome for every suite file the project carries. Skipped RLE pixels are palette colour 0,
 // so the "-0" references apply. Alpha is ignored: where a reference has transparency, only its
 // visible pixels are compared.
 const Expected expectations[] = {
@@ -132,8 +131,6 @@ const Expected expectations[] = {
     {"q/rgb24largepal.bmp", ok, "rgb24"},
     {"q/rgb24lprof.bmp", ok, "rgb24"},
     {"q/rgb24png.bmp", bad, nullptr, 0, BmpFault::unsupported, "embedded PNG"},
-    {"q/rgb24prof.bmp", ok, "rgb24"},
-    {"q/rgb24prof2.bmp", Outcome::decodes_rg_swapped, "rgb24"},
     {"q/rgb24rle24.bmp", bad, nullptr, 0, BmpFault::unsupported, "RLE24"},
     {"q/rgb32-111110.bmp", ok, "rgb24", 1},
     {"q/rgb32-7187.bmp", ok, "rgb32-7187", 1},
@@ -174,15 +171,13 @@ const Expected expectations[] = {
     {"b/shortfile.bmp", bad, nullptr, 0, BmpFault::too_short, "needs 1024 bytes, has 211"},
 };
 
-std::vector<std::string> manifest_files()
+// Every suite file the project carries, as "g/pal1.bmp".
+std::vector<std::string> suite_files()
 {
-    std::ifstream in(suite_dir / "manifest.tsv");
     std::vector<std::string> files;
-    std::string line;
-    std::getline(in, line); // column names
-    while (std::getline(in, line))
-        if (!line.empty())
-            files.push_back(line.substr(0, line.find('\t')));
+    for (const char* folder : {"g", "q", "b"})
+        for (const auto& entry : fs::directory_iterator(suite_dir / folder))
+            files.push_back(std::string(folder) + "/" + entry.path().filename().string());
     return files;
 }
 
@@ -210,9 +205,7 @@ std::string compare(const Picture& picture, const Expected& e)
                 continue; // fully transparent: its colour means nothing
             const std::uint8_t* want = colour.at(x, y);
             const Colour got = picture.pixel(x, y);
-            int r = got.red(), g = got.green();
-            if (e.outcome == Outcome::decodes_rg_swapped)
-                std::swap(r, g);
+            const int r = got.red(), g = got.green();
             if (std::abs(r - want[0]) > e.tolerance || std::abs(g - want[1]) > e.tolerance ||
                 std::abs(got.blue() - want[2]) > e.tolerance) {
                 std::ostringstream where;
@@ -226,8 +219,8 @@ std::string compare(const Picture& picture, const Expected& e)
 
 TEST(BmpSuite, EveryFileHasItsExpectedOutcome)
 {
-    const auto files = manifest_files();
-    ASSERT_EQ(files.size(), std::size(expectations)) << "the manifest and our table list different files";
+    const auto files = suite_files();
+    ASSERT_EQ(files.size(), std::size(expectations)) << "the fixtures and our table list different files";
     for (const auto& file : files) {
         SCOPED_TRACE(file);
         const Expected* e = expectation_for(file);

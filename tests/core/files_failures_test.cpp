@@ -89,6 +89,67 @@ std::string fails_under_size_limit(const std::function<void()>& command, const s
     return "no error";
 }
 
+TEST_F(AtomicWrite, ReplacingRefusesAReadOnlyFileKeepsTheModeAndWritesThroughALink)
+{
+    const Bytes old_bytes{'o', 'l', 'd'};
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"QX000W.bmp", [&] { make_templates(state); }},
+        {"QX000B.bmp", [&] { make_templates(state); }},
+        {"MoveData.bmp", [&] { write_move_data(state); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        // Made read-only to protect it: refused, even for root, whom permissions do not stop.
+        write_bytes(file(name), old_bytes);
+        fs::permissions(file(name), fs::perms(0444));
+        try {
+            command();
+            ADD_FAILURE() << "replaced a read-only file";
+        } catch (const UserError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(read_bytes(file(name)), old_bytes);
+        fs::remove(file(name));
+    }
+    for (const std::string& left : entries(folder.path()))
+        EXPECT_NE(left[0], '.') << "temporary file left: " << left;
+
+    // A replaced file keeps its mode, whatever the umask says for new files.
+    for (const std::string& name : entries(folder.path()))
+        fs::remove(file(name));
+    write_bytes(file("MoveData.bmp"), old_bytes);
+    fs::permissions(file("MoveData.bmp"), fs::perms(0604));
+    write_move_data(state);
+    struct stat info {};
+    ASSERT_EQ(::stat(file("MoveData.bmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0604u);
+    EXPECT_EQ(read_picture(file("MoveData.bmp")).width(), 304);
+
+    // A link keeps being a link: its target is replaced, beside itself, and nothing else is left.
+    fs::remove(file("MoveData.bmp"));
+    fs::create_directory(file("kept"));
+    write_bytes(file("kept") / "real.bmp", old_bytes);
+    fs::create_symlink(fs::path("kept") / "real.bmp", file("MoveData.bmp"));
+    write_move_data(state);
+    EXPECT_TRUE(fs::is_symlink(file("MoveData.bmp")));
+    EXPECT_EQ(read_picture(file("kept") / "real.bmp").width(), 304);
+    EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"MoveData.bmp", "kept"}));
+    EXPECT_EQ(entries(file("kept")), std::set<std::string>{"real.bmp"});
+}
+
+TEST_F(AtomicWrite, APictureThatCannotBeEncodedIsReportedByTheFileName)
+{
+    state.board.picture = Picture(0, 0);
+    try {
+        save_snapshot(state);
+        ADD_FAILURE() << "an empty picture was saved";
+    } catch (const UserError& e) {
+        EXPECT_NE(std::string(e.what()).find("QX001.bmp"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(entries(folder.path()), std::set<std::string>{});
+}
+
 using FilesFailure = FilesFixture;
 
 TEST_F(FilesFailure, AFileSizeLimitLeavesNoPartFileAndEveryOldFileIntact)

@@ -10,6 +10,8 @@
 #include "commands/start_up.h"
 #include "picture/error.h"
 
+#include <sys/stat.h>
+
 namespace boardmime::test {
 namespace {
 
@@ -254,23 +256,43 @@ TEST_F(SnapshotSeries, ADamagedSnapshotAtStartUpLeavesTheCountedScreenshot)
     EXPECT_EQ(read_bytes(file("QX001.bmp")), (Bytes{'B', 'M', 0, 0}));
 }
 
-TEST_F(SnapshotSeries, ANameHeldByWhatIsNoSnapshotIsSkippedAndLeftAlone)
+TEST_F(SnapshotSeries, ANameHeldByWhatIsNoSnapshotStopsTheSaveAndTheNextSaveTakesTheNextNumber)
 {
-    // A directory, and a link to a file that does not exist yet, both hold the name without
-    // being a snapshot: writing through them would create another program's file.
-    fs::create_directory(file("QX001.bmp"));
-    write_bytes(file("QX001.bmp") / "inside", {1, 2, 3});
-    fs::create_symlink(file("elsewhere.bmp"), file("QX002.bmp"));
-    EXPECT_EQ(find_last_snapshot(folder.path()), 0);
+    // Skipping such a name would write past the end of the series, where a reload never looks.
+    struct Case {
+        const char* kind;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder of that name is in the way"},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a file is in the way"},
+        {"link to nothing", [](const fs::path& p) { fs::create_symlink("elsewhere.bmp", p); },
+         "a link of that name to a missing file is in the way"},
+        {"link to a folder", [](const fs::path& p) { fs::create_directory_symlink(".", p); },
+         "a folder of that name is in the way"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TempFolder case_folder;
+        Program saving = state;
+        saving.series.folder = case_folder.path();
+        c.make(case_folder / "QX001.bmp");
+        try {
+            save_snapshot(saving);
+            ADD_FAILURE() << "the save went on";
+        } catch (const UserError& e) {
+            EXPECT_NE(std::string(e.what()).find("QX001.bmp\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(saving.series.number, 1);
+        EXPECT_EQ(entries(case_folder.path()), std::set<std::string>{"QX001.bmp"});
 
-    save_snapshot(state);
-    EXPECT_EQ(state.series.number, 3);
-    EXPECT_TRUE(same_pixels(read_picture(file("QX003.bmp")), state.board.picture));
-    EXPECT_TRUE(fs::is_directory(file("QX001.bmp")));
-    EXPECT_EQ(read_bytes(file("QX001.bmp") / "inside"), (Bytes{1, 2, 3}));
-    EXPECT_TRUE(fs::is_symlink(file("QX002.bmp")));
-    EXPECT_FALSE(fs::exists(file("elsewhere.bmp")));
-    EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"QX001.bmp", "QX002.bmp", "QX003.bmp"}));
+        save_snapshot(saving);
+        EXPECT_EQ(saving.series.number, 2);
+        EXPECT_TRUE(same_pixels(read_picture(case_folder / "QX002.bmp"), saving.board.picture));
+        EXPECT_EQ(entries(case_folder.path()), (std::set<std::string>{"QX001.bmp", "QX002.bmp"}));
+    }
 }
 
 } // namespace

@@ -6,11 +6,17 @@
 #
 # Slow (a few minutes) and needs Debian's archive, so the test command does not run it. Run it by
 # hand as root:   tests/packaging/check-deb.sh [build folder]   (default: build-deb, made here)
-# BOARDMIME_MIRROR names another Debian mirror.
+# With --print-archive it only prints the archive it would use.
+# The Debian 12 archive is the one this machine's apt uses, through its proxy if it has one;
+# BOARDMIME_MIRROR names another.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+print_archive=false
+if [ "${1:-}" = --print-archive ]; then
+    print_archive=true
+    shift
+fi
 build=$(realpath -m "${1:-$root/build-deb}")
-mirror=${BOARDMIME_MIRROR:-http://deb.debian.org/debian}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -19,7 +25,21 @@ fail() {
 step() {
     echo "== $*"
 }
+# The archive of the first bookworm source apt knows, as its own sources name it; apt prints
+# where it would fetch from without fetching anything.
+mirror=${BOARDMIME_MIRROR:-$(apt-get --print-uris update 2>/dev/null |
+    sed -n -E "s|^'(.*)/dists/bookworm/(In)?Release'.*|\1|p" | head -n1)}
+[ -n "$mirror" ] || fail "apt has no source for Debian 12 (bookworm); name an archive in BOARDMIME_MIRROR"
+if $print_archive; then
+    echo "$mirror"
+    exit 0
+fi
 [ "$(id -u)" = 0 ] || fail "debootstrap and chroot need root"
+proxy=""
+eval "$(apt-config shell proxy Acquire::http::Proxy)"
+if [ -n "$proxy" ]; then
+    export http_proxy=$proxy # debootstrap fetches with wget
+fi
 source "$root/scripts/packages.sh"
 install_missing_packages "${BUILD_PACKAGES[@]}" debootstrap dpkg-dev
 
@@ -56,6 +76,7 @@ debootstrap --variant=minbase bookworm "$target" "$mirror" >"$target.debootstrap
     fail "debootstrap failed, see $target.debootstrap.log"
 rm -f "$target.debootstrap.log"
 chmod 755 "$target" # apt's download user must reach its cache
+[ -z "$proxy" ] || printf 'Acquire::http::Proxy "%s";\n' "$proxy" >"$target/etc/apt/apt.conf.d/01proxy"
 # No service of an installed package may start in the chroot.
 printf '#!/bin/sh\nexit 101\n' >"$target/usr/sbin/policy-rc.d"
 chmod 755 "$target/usr/sbin/policy-rc.d"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and checks what a desktop needs from it: the program,
+# Installs the build into a scratch prefix and checks what a desktop needs from it: both programs,
 # a valid desktop entry that starts it by name, its icon at 16 and 48 pixels in the hicolor theme,
 # and AppStream metadata whose desktop entry and icon are found in the same tree.
 set -euo pipefail
@@ -13,6 +13,8 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [ -x "$prefix/bin/boardmime" ] || fail "bin/boardmime is not installed"
+[ -x "$prefix/bin/boardmime-render" ] || fail "bin/boardmime-render is not installed"
+"$prefix/bin/boardmime-render" --help | grep -q '^Usage: boardmime-render' || fail "boardmime-render does not run"
 desktop="$prefix/share/applications/boardmime.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
 grep -qx 'Exec=boardmime' "$desktop" || fail "the desktop entry does not start boardmime by name"

@@ -1,5 +1,6 @@
 #include "assets/builtin_pictures.h"
 #include "files/snapshots.h"
+#include "picture/bmp.h"
 #include "ui/BoardView.h"
 #include "ui/Unit1.h"
 #include "error_box.h"
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -181,6 +183,69 @@ TEST_F(Window, DoubleClickIsOneClickAndAPressReleasedOutsideIsNone)
     QTest::mousePress(form.Image1, Qt::LeftButton, {}, QPoint(130, 80));
     QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, QPoint(600, 80)); // released off the picture
     EXPECT_EQ(clicks.count(), 1);
+}
+
+// What the window last painted, as the platform holds it, not what a fresh paint would give.
+QImage painted(TForm1& form)
+{
+    QApplication::processEvents();
+    return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Compares what was painted in the view's area with the board picture at its top-left and the
+// window's background beside and below it. Returns the first point that differs, as text.
+std::string paint_mismatch(TForm1& form)
+{
+    const QImage image = painted(form);
+    const Picture& board = form.program().board.picture;
+    const QRgb background = form.Image1->palette().window().color().rgb() | 0xFF000000u;
+    const QRect view = form.Image1->geometry();
+    for (int y = view.top(); y <= view.bottom() && y < image.height(); ++y)
+        for (int x = view.left(); x <= view.right(); ++x) {
+            const Colour c = board.pixel(x - view.left(), y - view.top());
+            const QRgb expected = c == colours::outside ? background : qRgb(c.red(), c.green(), c.blue());
+            if ((image.pixel(x, y) | 0xFF000000u) != expected)
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    return {};
+}
+
+TEST_F(Window, ASmallerPictureLeavesTheBackgroundPaintedBesideAndBelowIt)
+{
+    TForm1 form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(paint_mismatch(form), "");
+
+    const std::vector<std::uint8_t> bytes = encode_bmp(Picture(300, 200, colours::red));
+    std::ofstream("QX001.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    QTest::mouseClick(form.Button4, Qt::LeftButton); // Reload Last
+    ASSERT_EQ(form.program().board.picture.width(), 300);
+    EXPECT_EQ(paint_mismatch(form), "") << "after Reload Last";
+
+    form.UndoAction->trigger();
+    ASSERT_EQ(form.program().board.picture.width(), 548);
+    EXPECT_EQ(paint_mismatch(form), "") << "after undo";
+    form.RedoAction->trigger();
+    ASSERT_EQ(form.program().board.picture.width(), 300);
+    EXPECT_EQ(paint_mismatch(form), "") << "after redo";
+}
+
+TEST_F(Window, APressOnThePictureClicksWhereItIsEvenWithNoMoveBeforeIt)
+{
+    TForm1 form;
+    form.show();
+    QTest::mouseMove(form.Image1, QPoint(130, 80)); // where the popup menu was opened
+    // Back from the menu the pointer rests on the next cell; no move reached the picture.
+    const QPointF at(170, 80);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, form.Image1->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form.Image1, &event);
+    }
+    EXPECT_EQ(form.program().board.last_count.cells[1][0], CellCode::black);
+    EXPECT_EQ(form.program().board.last_count.cells[0][0], CellCode::empty);
+    EXPECT_EQ(form.pointer(), (Point{170, 80}));
 }
 
 TEST_F(Window, DamagedSnapshotAtStartUpIsReportedBeforeTheWindowOpens)
