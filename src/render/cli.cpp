@@ -1,6 +1,5 @@
 #include "render/cli.h"
 
-#include "files/snapshots.h"
 #include "picture/error.h"
 #include "render/render.h"
 
@@ -17,7 +16,7 @@ namespace boardmime {
 
 namespace {
 
-constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--banner] [FILE]
+constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--banner] [--format bmp|png] [FILE]
 
 Renders game positions written as text into the pictures that the Boardmime window would save
 for them, reading FILE, or standard input when FILE is missing or "-".
@@ -31,12 +30,15 @@ Each position starts from the built-in screenshot with the four centre discs pai
 "Clear 1st 4" does, gets its discs stamped and the side to move chosen as the window would, and
 is recounted. It is saved as the next free snapshot QXnnn.bmp in DIR, with its move-data picture
 beside it as QXnnn-move.bmp; no existing file is ever replaced. Snapshots already in DIR are not
-loaded. Standard output gets one line per position written:
+loaded. With --format png the files are QXnnn.png and QXnnn-move.png, the same pixels as
+lossless 8-bit RGB, numbered after the PNG snapshots in DIR. Standard output gets one line per
+position written:
   <line number> TAB QXnnn.bmp TAB QXnnn-move.bmp   ("-" for move data not written)
 
 Options:
   --out DIR   the folder to write into (default: the current directory); it must exist
   --banner    also stamp the result banner, as "Which Wins?" does
+  --format F  bmp (the default: the files "Save" and "Move Data" write) or png
   --help      show this help
 
 A line that is not a position is reported on standard error with its line number and the
@@ -52,6 +54,7 @@ struct Options {
     std::filesystem::path folder = ".";
     bool banner = false;
     bool help = false;
+    PictureFormat format = PictureFormat::bmp;
     std::optional<std::string> file;
 };
 
@@ -71,6 +74,19 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
             options.folder = arguments[i];
         } else if (argument.starts_with("--out=")) {
             options.folder = argument.substr(6);
+        } else if (argument == "--format" || argument.starts_with("--format=")) {
+            std::string name;
+            if (argument == "--format") {
+                if (++i == arguments.size())
+                    return std::string("--format needs bmp or png");
+                name = arguments[i];
+            } else {
+                name = argument.substr(9);
+            }
+            const auto format = picture_format_named(name);
+            if (!format)
+                return "unknown format \"" + name + "\" (use bmp or png)";
+            options.format = *format;
         } else if (argument.size() > 1 && argument.front() == '-') {
             return "unknown option " + argument;
         } else if (options.file) {
@@ -145,7 +161,7 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         input = &file;
     }
 
-    Renderer renderer(options.folder, options.banner);
+    Renderer renderer(options.folder, options.banner, options.format);
     int status = 0;
     std::size_t rendered = 0;
     std::string line;
@@ -166,12 +182,13 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
             err << "line " << number << ": " << e.what() << '\n';
             return 1;
         }
+        const std::string snapshot = snapshot_file_name(written.number, options.format);
         if (written.move_data) {
-            out << number << '\t' << snapshot_name(written.number) << '\t' << move_data_name(written.number) << '\n';
+            out << number << '\t' << snapshot << '\t' << move_data_name(written.number, options.format) << '\n';
         } else {
-            err << "line " << number << ": " << move_data_name(written.number) << " already exists and was left as it was; "
-                << snapshot_name(written.number) << " was written without its move data\n";
-            out << number << '\t' << snapshot_name(written.number) << "\t-\n";
+            err << "line " << number << ": " << move_data_name(written.number, options.format)
+                << " already exists and was left as it was; " << snapshot << " was written without its move data\n";
+            out << number << '\t' << snapshot << "\t-\n";
             status = 1;
         }
         ++rendered;

@@ -8,12 +8,49 @@
 #include "files/snapshots.h"
 #include "files/start_up.h"
 #include "files/templates.h"
+#include "picture/png.h"
 
 namespace boardmime {
 
-std::string move_data_name(std::int32_t n)
+namespace {
+
+const char* extension(PictureFormat format) { return format == PictureFormat::png ? ".png" : ".bmp"; }
+
+// The next free PNG snapshot after `state.snapshot_number`, written there; the same search and
+// exclusive placement as save_snapshot, over the .png names.
+void save_png_snapshot(ProgramState& state)
 {
-    return "QX" + padded_number(n, 3) + "-move.bmp";
+    const std::vector<std::uint8_t> bytes = encode_png(state.board);
+    for (;;) {
+        std::filesystem::path path;
+        std::error_code unused; // a name that cannot be looked at is tried, and the write says why
+        do
+            path = state.folder / snapshot_file_name(++state.snapshot_number, PictureFormat::png);
+        while (std::filesystem::is_regular_file(path, unused));
+        if (write_file_atomically(path, bytes, Placement::only_if_free))
+            return;
+    }
+}
+
+} // namespace
+
+std::optional<PictureFormat> picture_format_named(std::string_view name)
+{
+    if (name == "bmp")
+        return PictureFormat::bmp;
+    if (name == "png")
+        return PictureFormat::png;
+    return std::nullopt;
+}
+
+std::string snapshot_file_name(std::int32_t n, PictureFormat format)
+{
+    return "QX" + padded_number(n, 3) + extension(format);
+}
+
+std::string move_data_name(std::int32_t n, PictureFormat format)
+{
+    return "QX" + padded_number(n, 3) + "-move" + extension(format);
 }
 
 // Start-up leaves out the reload: snapshots in the output folder are earlier results, not the
@@ -55,7 +92,8 @@ void draw_position(ProgramState& state, const Position& position, bool banner)
         show_result(state.board, state.board_state);
 }
 
-Renderer::Renderer(std::filesystem::path folder, bool banner) : start_(cleared_start_state()), banner_(banner)
+Renderer::Renderer(std::filesystem::path folder, bool banner, PictureFormat format)
+    : start_(cleared_start_state()), banner_(banner), format_(format)
 {
     start_.folder = std::move(folder);
 }
@@ -71,13 +109,20 @@ Renderer::Written Renderer::render(const Position& position)
 {
     work_ = start_;
     draw_position(work_, position, banner_);
-    save_snapshot(work_);
+    if (format_ == PictureFormat::png)
+        save_png_snapshot(work_);
+    else
+        save_snapshot(work_);
     // The next search starts after this number rather than at 1, which would stat every
     // earlier snapshot again for each position.
     start_.snapshot_number = work_.snapshot_number;
     Written written{work_.snapshot_number, false};
-    written.move_data = save_picture(work_.folder / move_data_name(written.number),
-                                     render_move_data(work_.board_state), BmpDepth::rgb32, Placement::only_if_free);
+    const std::filesystem::path move_data = work_.folder / move_data_name(written.number, format_);
+    written.move_data = format_ == PictureFormat::png
+                            ? write_file_atomically(move_data, encode_png(render_move_data(work_.board_state)),
+                                                    Placement::only_if_free)
+                            : save_picture(move_data, render_move_data(work_.board_state), BmpDepth::rgb32,
+                                           Placement::only_if_free);
     return written;
 }
 

@@ -173,5 +173,21 @@ TEST(Png, NoLargerThanPillowsPngOfTheSamePixels)
     EXPECT_EQ(checked, 1 + 2 * int(positions.size()));
 }
 
+// What --format png writes holds what the BMP run writes for the same positions, pixel for pixel.
+TEST(Png, RenderedFilesHoldTheBmpRunsPixels)
+{
+    TempFolder bmp, png;
+    Renderer bmp_renderer(bmp.path(), true), png_renderer(png.path(), true, PictureFormat::png);
+    for (const Position& position : fixture_positions()) {
+        const auto a = bmp_renderer.render(position);
+        const auto b = png_renderer.render(position);
+        ASSERT_EQ(a.number, b.number);
+        for (const auto& [bmp_name, png_name] :
+             {std::pair{snapshot_file_name(a.number, PictureFormat::bmp), snapshot_file_name(a.number, PictureFormat::png)},
+              std::pair{move_data_name(a.number), move_data_name(a.number, PictureFormat::png)}})
+            EXPECT_TRUE(same_pixels(read_png(read_bytes(png / png_name)), read_picture(bmp / bmp_name))) << png_name;
+    }
+}
+
 } // namespace
 } // namespace boardmime
