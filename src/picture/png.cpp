@@ -10,6 +10,11 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace boardmime {
 namespace {
@@ -54,81 +59,124 @@ void to_rgb(std::span<const Colour> row, Byte* out)
     }
 }
 
-// Branch-free, so that the compiler can work on many bytes a step.
 Byte paeth_predictor(int a, int b, int c)
 {
     const int pa = std::abs(b - c); // |p - a| with p = a + b - c
     const int pb = std::abs(a - c);
     const int pc = std::abs(a + b - 2 * c);
-    const int b_or_c = pb <= pc ? b : c;
-    return Byte(pa <= pb && pa <= pc ? a : b_or_c);
+    if (pa <= pb && pa <= pc)
+        return Byte(a);
+    return Byte(pb <= pc ? b : c);
 }
 
-// Writes `row` filtered with `filter` against `above` (zeros for the first row) to `out`.
-void apply(Filter filter, const Byte* row, const Byte* above, std::size_t n, Byte* out)
+// Each filter writes the residuals of `row` against `above` (zeros for the first row) to `out`;
+// the first pixel has no left neighbour, so its left and upper-left bytes count as zero.
+void residuals_none(const Byte* row, const Byte*, std::size_t n, Byte* out) { std::memcpy(out, row, n); }
+
+void residuals_sub(const Byte* row, const Byte*, std::size_t n, Byte* out)
 {
-    switch (filter) {
-    case none:
-        std::memcpy(out, row, n);
-        return;
-    case sub:
-        std::memcpy(out, row, std::min(n, channels));
-        for (std::size_t i = channels; i < n; ++i)
-            out[i] = Byte(row[i] - row[i - channels]);
-        return;
-    case up:
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = Byte(row[i] - above[i]);
-        return;
-    case paeth:
-        for (std::size_t i = 0; i < std::min(n, channels); ++i)
-            out[i] = Byte(row[i] - above[i]);
-        for (std::size_t i = channels; i < n; ++i)
-            out[i] = Byte(row[i] - paeth_predictor(row[i - channels], above[i], above[i - channels]));
-        return;
-    }
+    std::memcpy(out, row, std::min(n, channels));
+    for (std::size_t i = channels; i < n; ++i)
+        out[i] = Byte(row[i] - row[i - channels]);
 }
 
-// The usual estimate of how well a filtered row compresses: bytes near 0 or 256 are cheap.
-std::uint64_t score(const Byte* filtered, std::size_t n)
+void residuals_up(const Byte* row, const Byte* above, std::size_t n, Byte* out)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = Byte(row[i] - above[i]);
+}
+
+#if defined(__SSE2__)
+// Paeth on eight bytes in 16-bit lanes: the predictor's branches become masks.
+__m128i paeth_residuals8(__m128i x, __m128i a, __m128i b, __m128i c)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const auto abs16 = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+    const __m128i pa = abs16(_mm_sub_epi16(b, c));
+    const __m128i pb = abs16(_mm_sub_epi16(a, c));
+    const __m128i pc = abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    const __m128i use_a = _mm_cmpeq_epi16(pa, _mm_min_epi16(pa, _mm_min_epi16(pb, pc)));
+    const __m128i use_b = _mm_cmpeq_epi16(pb, _mm_min_epi16(pb, pc));
+    const __m128i b_or_c = _mm_or_si128(_mm_and_si128(use_b, b), _mm_andnot_si128(use_b, c));
+    const __m128i predicted = _mm_or_si128(_mm_and_si128(use_a, a), _mm_andnot_si128(use_a, b_or_c));
+    return _mm_and_si128(_mm_sub_epi16(x, predicted), _mm_set1_epi16(0xFF));
+}
+
+__m128i widen8(const Byte* p)
+{
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+#endif
+
+void residuals_paeth(const Byte* row, const Byte* above, std::size_t n, Byte* out)
+{
+    std::size_t i = 0;
+    for (; i < std::min(n, channels); ++i)
+        out[i] = Byte(row[i] - above[i]); // with a = c = 0 the predictor is b
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+        const __m128i r = paeth_residuals8(widen8(row + i), widen8(row + i - channels), widen8(above + i),
+                                           widen8(above + i - channels));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(r, r));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = Byte(row[i] - paeth_predictor(row[i - channels], above[i], above[i - channels]));
+}
+
+// The usual estimate of how well filtered bytes compress: the sum of their distances from zero,
+// taken as signed bytes.
+std::uint64_t score(const Byte* d, std::size_t n)
 {
     std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        sum += Byte(filtered[i] < 128 ? filtered[i] : 256 - filtered[i]);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    __m128i sums = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i distance = _mm_min_epu8(v, _mm_sub_epi8(_mm_setzero_si128(), v));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(distance, _mm_setzero_si128()));
+    }
+    sum = std::uint64_t(_mm_cvtsi128_si64(sums)) + std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#endif
+    for (; i < n; ++i)
+        sum += std::min<unsigned>(d[i], Byte(-d[i]));
     return sum;
 }
 
-// The filter bytes and filtered rows that the IDAT stream compresses.
+// The filter bytes and filtered rows that the IDAT stream compresses. Each row takes the filter
+// whose residuals score lowest.
 std::vector<Byte> filtered_rows(const Picture& picture)
 {
+    using Residuals = void (*)(const Byte*, const Byte*, std::size_t, Byte*);
+    constexpr std::array<std::pair<Filter, Residuals>, 4> filters = {
+        {{none, residuals_none}, {sub, residuals_sub}, {up, residuals_up}, {paeth, residuals_paeth}}};
+
     const std::size_t n = std::size_t(picture.width()) * channels;
     std::vector<Byte> out((n + 1) * std::size_t(picture.height()));
-    std::vector<Byte> rows(2 * n, 0);
+    std::vector<Byte> rows(2 * n, 0); // the row above the first is zeros
+    std::vector<Byte> scratch(n);
     Byte* row = rows.data();
     Byte* above = rows.data() + n;
-    std::vector<Byte> scratch(n);
-    const std::vector<Byte> zeros(n, 0);
     for (int y = 0; y < picture.height(); ++y) {
         to_rgb(picture.row(y), row);
         Byte* dest = out.data() + std::size_t(y) * (n + 1);
-        const Byte* previous = y == 0 ? zeros.data() : above;
-        Filter best = up;
-        // Flat pictures repeat most rows, and nothing scores below a row of zeros.
-        if (y == 0 || std::memcmp(row, previous, n) != 0) {
-            std::uint64_t best_score = UINT64_MAX;
-            for (Filter filter : {none, sub, up, paeth}) {
-                apply(filter, row, previous, n, scratch.data());
+        if (y > 0 && std::memcmp(row, above, n) == 0) {
+            // Flat pictures repeat rows, and nothing scores below a row of zeros.
+            dest[0] = up;
+            std::memset(dest + 1, 0, n);
+        } else {
+            std::uint64_t best = UINT64_MAX;
+            for (const auto& [filter, residuals] : filters) {
+                residuals(row, above, n, scratch.data());
                 const std::uint64_t s = score(scratch.data(), n);
-                if (s < best_score) {
-                    best_score = s;
-                    best = filter;
+                if (s < best) {
+                    best = s;
+                    dest[0] = filter;
                     std::memcpy(dest + 1, scratch.data(), n);
                 }
             }
-        } else {
-            std::memset(dest + 1, 0, n);
         }
-        dest[0] = best;
         std::swap(row, above);
     }
     return out;
