@@ -3,7 +3,7 @@
 // both meet the same load, and each side's figure is a low percentile of its rounds.
 //
 // Prints one line per pair, read by bench/goals.py:
-//   pair <name> ours=<seconds> reference=<seconds> ratio=<ours/reference> [ours_bytes=N reference_bytes=N]
+//   pair <name> ours=<seconds> reference=<seconds> ratio=<median ours/reference> [ours_bytes=N reference_bytes=N]
 // and "single <name> seconds=<s>" for a goal with no reference.
 // Usage: boardmime_goals [SECONDS_PER_SIDE] (default 0.6: two consecutive runs agree on every goal)
 #include "assets/builtin_pictures.h"
@@ -59,17 +59,18 @@ double seconds_per_operation(const Side& side)
 // Each side's figure: a low percentile of its rounds. Noise from other work only ever adds time,
 // so the fast rounds are what the code itself costs; the 10th percentile rather than the single
 // fastest round, which a lucky cache state can make an outlier.
-constexpr double percentile = 0.10;
-
+// The ratio: the median of the rounds' own ratios. The two halves of a round run back to back,
+// under the same load, so a slow spell of the machine slows both and cancels out.
 struct Fastest {
     double ours = 0;
     double reference = 0;
+    double ratio = 0;
 };
 
-double low_percentile(std::vector<double> rounds)
+double quantile(std::vector<double> values, double q)
 {
-    const auto at = rounds.begin() + std::ptrdiff_t(double(rounds.size() - 1) * percentile);
-    std::nth_element(rounds.begin(), at, rounds.end());
+    const auto at = values.begin() + std::ptrdiff_t(double(values.size() - 1) * q);
+    std::nth_element(values.begin(), at, values.end());
     return *at;
 }
 
@@ -93,13 +94,15 @@ Fastest measure(const Side& ours, const Side& reference, double budget)
         spent_ours += a.back() * ours.count;
         spent_reference += b.back() * reference.count;
     }
-    return {low_percentile(std::move(a)), low_percentile(std::move(b))};
+    std::vector<double> ratios(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ratios[i] = a[i] / b[i];
+    return {quantile(a, 0.1), quantile(b, 0.1), quantile(ratios, 0.5)};
 }
 
 void print_pair(const char* name, Fastest f, const std::string& extra = "")
 {
-    std::printf("pair %s ours=%.9g reference=%.9g ratio=%.4f%s\n", name, f.ours, f.reference, f.ours / f.reference,
-                extra.c_str());
+    std::printf("pair %s ours=%.9g reference=%.9g ratio=%.4f%s\n", name, f.ours, f.reference, f.ratio, extra.c_str());
     std::fflush(stdout);
 }
 
