@@ -29,6 +29,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,27 +146,50 @@ void codec_goals(double budget)
 {
     const Picture& picture = builtin_pictures().image1;
     const std::vector<std::uint8_t> file = encode_bmp(picture);
-    std::vector<std::uint8_t> copy(file.size());
     const QImage image = qimage_of(file);
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
 
+    // Against memcpy, four copies of everything, taken in turn: a 2 MiB cache holds one file and
+    // its copy, so with one copy the reference ran from the cache or from memory as other work on
+    // the machine happened to leave it, and the ratio moved by a third from run to run. With four,
+    // both sides read and write memory every time.
+    constexpr int copies = 4;
+    const std::vector<std::vector<std::uint8_t>> files(copies, file);
+    std::vector<std::vector<std::uint8_t>> targets(copies, std::vector<std::uint8_t>(file.size()));
+    const std::vector<Picture> pictures(copies, picture);
+    int turn = 0;
     const Side memcpy_file{[&] {
-                               std::memcpy(copy.data(), file.data(), file.size());
-                               keep(copy);
+                               for (int i = 0; i < copies; ++i) {
+                                   const int k = turn++ % copies;
+                                   std::memcpy(targets[k].data(), files[k].data(), file.size());
+                                   keep(targets[k]);
+                               }
                            },
-                           4};
-    const Side decode{[&] { keep(decode_bmp(file)); }, 4};
-    const Side encode{[&] { keep(encode_bmp(picture)); }, 4};
+                           copies};
+    const Side decode{[&] {
+                          for (int i = 0; i < copies; ++i)
+                              keep(decode_bmp(files[turn++ % copies]));
+                      },
+                      copies};
+    const Side encode{[&] {
+                          for (int i = 0; i < copies; ++i)
+                              keep(encode_bmp(pictures[turn++ % copies]));
+                      },
+                      copies};
     print_pair("decode_vs_memcpy", measure(decode, memcpy_file, budget));
-    print_pair("decode_vs_qt", measure(decode, {[&] {
+    print_pair("encode_vs_memcpy", measure(encode, memcpy_file, budget));
+
+    // Against Qt, both sides work on one copy, as Qt's side always did.
+    const Side decode_one{[&] { keep(decode_bmp(file)); }};
+    const Side encode_one{[&] { keep(encode_bmp(picture)); }};
+    print_pair("decode_vs_qt", measure(decode_one, {[&] {
                                                    QBuffer buffer;
                                                    buffer.setData(data);
                                                    QImageReader reader(&buffer, "BMP");
                                                    keep(reader.read());
                                                }},
                                        budget));
-    print_pair("encode_vs_memcpy", measure(encode, memcpy_file, budget));
-    print_pair("encode_vs_qt", measure(encode, {[&] { keep(qt_write(image, "BMP")); }}, budget));
+    print_pair("encode_vs_qt", measure(encode_one, {[&] { keep(qt_write(image, "BMP")); }}, budget));
 
     const std::size_t ours_bytes = encode_png(picture).size();
     const std::size_t qt_bytes = std::size_t(qt_write(image, "PNG").size());
@@ -266,6 +290,11 @@ void window_goals(double budget)
 
 int main(int argc, char** argv)
 {
+    // Freed memory is kept, as boardmime-render keeps it. Otherwise whether a fresh megabyte
+    // faults in page by page depends on glibc's trimming and on what was allocated before, and
+    // decoding, for one, measured 13 or 53 microseconds from one build of this file to the next.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     // The repaint needs a QApplication; no screen is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
