@@ -217,8 +217,8 @@ std::vector<std::uint8_t> encode_png(const Picture& picture)
     at = finish_chunk(at, "IHDR", ihdr_size);
 
     const std::size_t compressed = libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), at + 8, bound);
-    if (compressed == 0)
-        throw UserError("the picture could not be compressed as PNG");
+    if (compressed == 0 || compressed > 0x7FFFFFFF) // a chunk holds less than 2 GiB
+        throw UserError("the picture is too large to save as PNG");
     at = finish_chunk(at, "IDAT", compressed);
     at = finish_chunk(at, "IEND", 0);
     out.resize(std::size_t(at - out.data()));
