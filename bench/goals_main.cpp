@@ -121,10 +121,7 @@ private:
     fs::path path_;
 };
 
-QImage qimage_of(const std::vector<std::uint8_t>& bmp)
-{
-    return QImage::fromData(bmp.data(), int(bmp.size()), "BMP");
-}
+QImage qimage_of(const std::vector<std::uint8_t>& bmp) { return QImage::fromData(bmp.data(), int(bmp.size()), "BMP"); }
 
 QByteArray qt_write(const QImage& image, const char* format)
 {
@@ -136,11 +133,7 @@ QByteArray qt_write(const QImage& image, const char* format)
 }
 
 // Keeps the optimiser from dropping a result.
-template <typename T>
-void keep(const T& value)
-{
-    asm volatile("" : : "g"(&value) : "memory");
-}
+template <typename T> void keep(const T& value) { asm volatile("" : : "g"(&value) : "memory"); }
 
 void codec_goals(double budget)
 {
@@ -183,11 +176,11 @@ void codec_goals(double budget)
     const Side decode_one{[&] { keep(decode_bmp(file)); }};
     const Side encode_one{[&] { keep(encode_bmp(picture)); }};
     print_pair("decode_vs_qt", measure(decode_one, {[&] {
-                                                   QBuffer buffer;
-                                                   buffer.setData(data);
-                                                   QImageReader reader(&buffer, "BMP");
-                                                   keep(reader.read());
-                                               }},
+                                           QBuffer buffer;
+                                           buffer.setData(data);
+                                           QImageReader reader(&buffer, "BMP");
+                                           keep(reader.read());
+                                       }},
                                        budget));
     print_pair("encode_vs_qt", measure(encode_one, {[&] { keep(qt_write(image, "BMP")); }}, budget));
 
@@ -207,26 +200,27 @@ void file_goals(double budget)
     save_picture(path, picture, BmpDepth::rgb24, Placement::replace);
     const QString qt_path = QString::fromStdString(path.string());
     print_pair("load_vs_qt", measure({[&] { keep(load_picture(path)); }}, {[&] {
-                                                                              QImage image;
-                                                                              image.load(qt_path, "BMP");
-                                                                              keep(image);
-                                                                          }},
+                                         QImage image;
+                                         image.load(qt_path, "BMP");
+                                         keep(image);
+                                     }},
                                      budget));
 
     // A fresh name each time; the file is removed outside the timing.
     const fs::path fresh = folder.path() / "QX002.bmp";
     const std::string temporary = fresh.string() + ".tmp";
     const auto remove_fresh = [&] { ::unlink(fresh.c_str()); };
-    print_pair("save_new_vs_write_rename",
-               measure({[&] { save_picture(fresh, picture, BmpDepth::rgb24, Placement::only_if_free); }, 1, remove_fresh},
-                       {[&] {
-                            const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-                            keep(::write(fd, file.data(), file.size()));
-                            ::close(fd);
-                            ::rename(temporary.c_str(), fresh.c_str());
-                        },
-                        1, remove_fresh},
-                       budget));
+    print_pair(
+        "save_new_vs_write_rename",
+        measure({[&] { save_picture(fresh, picture, BmpDepth::rgb24, Placement::only_if_free); }, 1, remove_fresh},
+                {[&] {
+                     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+                     keep(::write(fd, file.data(), file.size()));
+                     ::close(fd);
+                     ::rename(temporary.c_str(), fresh.c_str());
+                 },
+                 1, remove_fresh},
+                budget));
 
     for (const int count : {1000, 10000}) {
         ScratchFolder snapshots;
@@ -236,18 +230,19 @@ void file_goals(double budget)
             if (n <= count)
                 ::close(::open(names.back().c_str(), O_WRONLY | O_CREAT, 0666));
         }
+        const Side search{[&] { keep(find_last_snapshot(snapshots.path())); }};
+        const Side bare_stat{[&] {
+            struct stat info {};
+            int found = 0;
+            for (const std::string& n : names) {
+                if (::stat(n.c_str(), &info) != 0)
+                    break;
+                ++found;
+            }
+            keep(found);
+        }};
         const std::string name = "reload_search_" + std::to_string(count) + "_vs_stat";
-        print_pair(name.c_str(), measure({[&] { keep(find_last_snapshot(snapshots.path())); }}, {[&] {
-                                                                                                     struct stat info {};
-                                                                                                     int found = 0;
-                                                                                                     for (const std::string& n : names) {
-                                                                                                         if (::stat(n.c_str(), &info) != 0)
-                                                                                                             break;
-                                                                                                         ++found;
-                                                                                                     }
-                                                                                                     keep(found);
-                                                                                                 }},
-                                                                 budget));
+        print_pair(name.c_str(), measure(search, bare_stat, budget));
     }
 }
 
@@ -259,15 +254,15 @@ void window_goals(double budget)
     QImage target(548, 489, QImage::Format_RGB32);
     const QImage image(548, 480, QImage::Format_RGB32);
     print_pair("repaint_vs_qimage32", measure({[&] {
-                                                   view.render(&target);
-                                                   keep(target);
-                                               }},
+                                                  view.render(&target);
+                                                  keep(target);
+                                              }},
                                               {[&] {
-                                                   QPainter painter(&target);
-                                                   painter.drawImage(0, 0, image);
-                                                   painter.end();
-                                                   keep(target);
-                                               }},
+                                                  QPainter painter(&target);
+                                                  painter.drawImage(0, 0, image);
+                                                  painter.end();
+                                                  keep(target);
+                                              }},
                                               budget));
 
     // The stamp, the recount and both count texts, on the started-up picture.

@@ -183,7 +183,8 @@ TEST(Png, RenderedFilesHoldTheBmpRunsPixels)
         const auto b = png_renderer.render(position);
         ASSERT_EQ(a.number, b.number);
         for (const auto& [bmp_name, png_name] :
-             {std::pair{snapshot_file_name(a.number, PictureFormat::bmp), snapshot_file_name(a.number, PictureFormat::png)},
+             {std::pair{snapshot_file_name(a.number, PictureFormat::bmp),
+                        snapshot_file_name(a.number, PictureFormat::png)},
               std::pair{move_data_name(a.number), move_data_name(a.number, PictureFormat::png)}})
             EXPECT_TRUE(same_pixels(read_png(read_bytes(png / png_name)), read_picture(bmp / bmp_name))) << png_name;
     }
