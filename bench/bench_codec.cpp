@@ -1,6 +1,8 @@
-// Decoding and encoding the 548 x 480 screenshot in memory, against Qt's codec and a plain copy.
+// Decoding and encoding the 548 x 480 screenshot in memory, against Qt's codec and a plain copy;
+// encoding it as PNG, against Qt's PNG writer.
 #include "assets/builtin_pictures.h"
 #include "picture/bmp.h"
+#include "picture/png.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -75,6 +77,28 @@ void BM_Encode_Qt(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Encode_Qt);
+
+void BM_EncodePng_Ours(benchmark::State& state)
+{
+    const Picture& picture = builtin_pictures().image1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encode_png(picture));
+}
+BENCHMARK(BM_EncodePng_Ours)->Unit(benchmark::kMillisecond);
+
+void BM_EncodePng_Qt(benchmark::State& state)
+{
+    const auto& bytes = screenshot_file();
+    const QImage image = QImage::fromData(bytes.data(), int(bytes.size()), "BMP");
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "PNG");
+        writer.write(image);
+        benchmark::DoNotOptimize(buffer.data().data());
+    }
+}
+BENCHMARK(BM_EncodePng_Qt)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace boardmime

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Prints one line per performance goal from a Google Benchmark JSON report and the start-up figures."""
-import json
+"""Prints one line per performance goal from the paired measurements of boardmime_goals and the
+start-up figures: "goal <name>: <measured> (limit <limit>) met|missed"."""
 import re
 import sys
 
-report, startup = sys.argv[1], sys.argv[2]
-with open(report) as f:
-    rows = json.load(f)["benchmarks"]
-median = {}
-for row in rows:
-    if row.get("aggregate_name") == "median":
-        median[row["run_name"].replace("/real_time", "")] = row["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[row["time_unit"]]
+goals_report, startup = sys.argv[1], sys.argv[2]
+pairs, singles, extra = {}, {}, {}
+with open(goals_report) as f:
+    for line in f:
+        m = re.match(r"pair (\S+) ours=\S+ reference=\S+ ratio=(\S+)(.*)", line)
+        if m:
+            pairs[m.group(1)] = float(m.group(2))
+            extra[m.group(1)] = dict(re.findall(r"(\w+)=(\d+)", m.group(3)))
+        m = re.match(r"single (\S+) seconds=(\S+)", line)
+        if m:
+            singles[m.group(1)] = float(m.group(2))
 
 startup_ratio = {}
 with open(startup) as f:
@@ -19,28 +23,45 @@ with open(startup) as f:
         if m:
             startup_ratio[m.group(1)] = float(m.group(2))
 
-
-def ratio(a, b):
-    return median[a] / median[b]
+nan = float("nan")
 
 
+def no_larger(name):
+    """A pair that also bounds the size of what ours writes: the reference's size."""
+    sizes = extra.get(name, {})
+    return int(sizes.get("ours_bytes", 1)) <= int(sizes.get("reference_bytes", 0))
+
+
+# (name, measured, limit, further condition). Every ratio is ours / reference in the same run.
 goals = [
-    ("decode_vs_memcpy", ratio("BM_Decode_Ours", "BM_Memcpy_Screenshot"), 3.0),
-    ("decode_vs_qt", ratio("BM_Decode_Ours", "BM_Decode_Qt"), 0.15),
-    ("encode_vs_memcpy", ratio("BM_Encode_Ours", "BM_Memcpy_Screenshot"), 3.0),
-    ("encode_vs_qt", ratio("BM_Encode_Ours", "BM_Encode_Qt"), 0.35),
-    ("load_vs_qt", ratio("BM_Load_Ours", "BM_Load_Qt"), 0.8),
-    ("save_new_vs_write_rename", ratio("BM_SaveNew_Ours", "BM_SaveNew_PlainWriteRename"), 2.0),
-    ("reload_search_1000_vs_stat", ratio("BM_ReloadSearch_Ours/1000", "BM_ReloadSearch_BareStat/1000"), 1.5),
-    ("reload_search_10000_vs_stat", ratio("BM_ReloadSearch_Ours/10000", "BM_ReloadSearch_BareStat/10000"), 1.5),
-    ("board_click_us", median["BM_BoardClick"] * 1e6, 50.0),
-    ("repaint_vs_qimage32", ratio("BM_Repaint_BoardView", "BM_Repaint_QImage32"), 1.5),
-    ("startup_instructions_vs_minimal_qt", startup_ratio.get("instructions", float("nan")), 1.15),
-    ("startup_peak_memory_vs_minimal_qt", startup_ratio.get("peak_kib", float("nan")), 1.2),
+    ("decode_vs_memcpy", pairs.get("decode_vs_memcpy", nan), 3.0, True),
+    ("decode_vs_qt", pairs.get("decode_vs_qt", nan), 0.15, True),
+    ("encode_vs_memcpy", pairs.get("encode_vs_memcpy", nan), 3.0, True),
+    ("encode_vs_qt", pairs.get("encode_vs_qt", nan), 0.35, True),
+    ("load_vs_qt", pairs.get("load_vs_qt", nan), 0.8, True),
+    ("save_new_vs_write_rename", pairs.get("save_new_vs_write_rename", nan), 2.0, True),
+    ("reload_search_1000_vs_stat", pairs.get("reload_search_1000_vs_stat", nan), 1.5, True),
+    ("reload_search_10000_vs_stat", pairs.get("reload_search_10000_vs_stat", nan), 1.5, True),
+    ("board_click_us", singles.get("board_click", nan) * 1e6, 50.0, True),
+    ("repaint_vs_qimage32", pairs.get("repaint_vs_qimage32", nan), 1.5, True),
+    ("startup_instructions_vs_minimal_qt", startup_ratio.get("instructions", nan), 1.15, True),
+    ("startup_peak_memory_vs_minimal_qt", startup_ratio.get("peak_kib", nan), 1.2, True),
+    ("png_encode_vs_qt", pairs.get("png_encode_vs_qt", nan), 0.3, no_larger("png_encode_vs_qt")),
 ]
-missed = 0
-for name, value, limit in goals:
-    met = value <= limit
-    missed += not met
+# Goals whose measurement lands later: each prints once boardmime_goals reports it
+# ("pair render_jobs2_vs_jobs1 ..." for the wall time of --jobs 2 over --jobs 1 on the same
+# 2 000 positions as PNG; "single window_click ..." for the window's whole click).
+later = [
+    ("render_jobs2_vs_jobs1", lambda: pairs["render_jobs2_vs_jobs1"], 0.6),
+    ("window_click_us", lambda: singles["window_click"] * 1e6, 50.0),
+]
+for name, measure, limit in later:
+    try:
+        goals.append((name, measure(), limit, True))
+    except KeyError:
+        pass
+
+for name, value, limit, condition in goals:
+    met = value <= limit and condition
     print(f"goal {name}: {value:.3f} (limit {limit}) {'met' if met else 'missed'}")
 sys.exit(0)

@@ -16,10 +16,10 @@ install_missing_packages() {
 
 # What building the program needs.
 BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfreetype-dev libfontconfig-dev
-                fonts-liberation2 fontconfig)
-# What the tests need on top: GoogleTest, a virtual display driven by real input for the window tests,
+                fonts-liberation2 fontconfig libdeflate-dev)
+# What the tests need on top: GoogleTest, zlib for reading PNG files back, a virtual display driven by real input for the window tests,
 # and clang with its sanitizer and libFuzzer runtimes (only recommended by clang, so named here).
-TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev)
+TEST_PACKAGES=(googletest libgtest-dev zlib1g-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev)
 # The clipboard reader for the keyboard end-to-end test, and the validators of the desktop entry
 # and the AppStream metadata.
 TEST_PACKAGES+=(xclip desktop-file-utils appstream)

@@ -3,6 +3,7 @@
 #include "files/picture_file.h"
 #include "picture/error.h"
 
+#include <charconv>
 #include <sys/stat.h>
 
 namespace boardmime {
@@ -50,11 +51,23 @@ void refuse_what_is_in_the_way(const std::filesystem::path& path)
 
 std::int32_t find_last_snapshot(const std::filesystem::path& folder)
 {
-    std::int32_t n = 0;
-    do
-        ++n;
-    while (snapshot_exists(folder, n));
-    return n - 1;
+    // The names are built in one buffer: making a path and its strings for every number cost
+    // more than the stat itself. The names are snapshot_name's.
+    std::string path = (folder / "QX").string();
+    const std::size_t stem = path.size();
+    struct stat info {};
+    std::int32_t n = 1;
+    for (;; ++n) {
+        char digits[16];
+        const std::size_t count = std::size_t(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+        path.resize(stem);
+        if (count < 3)
+            path.append(3 - count, '0');
+        path.append(digits, count);
+        path += ".bmp";
+        if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return n - 1;
+    }
 }
 
 void save_next_snapshot(Series& series, const Picture& picture, Durability durability)

@@ -609,11 +609,14 @@ std::vector<std::uint8_t> encode_bmp(const Picture& picture, BmpDepth depth)
         out.push_back(0);
     }
     const std::size_t stride = std::size_t(row_stride(std::uint64_t(picture.width()), unsigned(depth)));
-    const std::size_t rows_start = out.size();
-    out.resize(rows_start + stride * std::size_t(picture.height()));
-    std::uint8_t* at = out.data() + rows_start;
-    for (int y = picture.height() - 1; y >= 0; --y)
-        at = write_row(at, picture.row(y), depth, index, stride);
+    // Each row is made in a small buffer and appended: sizing the whole vector first would fill
+    // it with zeros, one more pass over memory than the rows themselves.
+    out.reserve(out.size() + stride * std::size_t(picture.height()));
+    std::vector<std::uint8_t> row(stride);
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        write_row(row.data(), picture.row(y), depth, index, stride);
+        out.insert(out.end(), row.begin(), row.end());
+    }
     return out;
 }
 

@@ -19,7 +19,7 @@ namespace boardmime {
 
 namespace {
 
-constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--banner] [FILE]
+constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--banner] [--format bmp|png] [FILE]
 
 Renders game positions written as text into the pictures that the Boardmime window would save
 for them, reading FILE, or standard input when FILE is missing or "-".
@@ -51,11 +51,13 @@ loaded. Standard output is a tab-separated manifest, a header and one row per pi
   line  move  snapshot  move_data  board  side  black  white
 the input line number, the move number ("-" for a position), QXnnn.bmp, QXnnn-move.bmp ("-"
 when not written), the 64 cells as the recount read them ('X', 'O', '-'), the side to move ('X'
-or 'O') and the two counts the recount drew.
+or 'O') and the two counts the recount drew. With --format png the files are QXnnn.png and
+QXnnn-move.png, the same pixels as lossless 8-bit RGB, numbered after the PNG snapshots in DIR.
 
 Options:
   --out DIR   the folder to write into (default: the current directory); it must exist
   --banner    also stamp the result banner, as "Which Wins?" does (on a game's last picture only)
+  --format F  bmp (the default: the files "Save" and "Move Data" write) or png
   --help      show this help
 
 A line that is not a position or game is reported on standard error with its line number and
@@ -71,6 +73,7 @@ struct Options {
     std::filesystem::path folder = ".";
     bool banner = false;
     bool help = false;
+    PictureFormat format = PictureFormat::bmp;
     std::optional<std::string> file;
 };
 
@@ -90,6 +93,19 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
             options.folder = arguments[i];
         } else if (argument.starts_with("--out=")) {
             options.folder = argument.substr(6);
+        } else if (argument == "--format" || argument.starts_with("--format=")) {
+            std::string name;
+            if (argument == "--format") {
+                if (++i == arguments.size())
+                    return std::string("--format needs bmp or png");
+                name = arguments[i];
+            } else {
+                name = argument.substr(9);
+            }
+            const auto format = picture_format_named(name);
+            if (!format)
+                return "unknown format \"" + name + "\" (use bmp or png)";
+            options.format = *format;
         } else if (argument.size() > 1 && argument.front() == '-') {
             return "unknown option " + argument;
         } else if (options.file) {
@@ -169,7 +185,7 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     }
 
     out << "line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\n";
-    Renderer renderer(options.folder, options.banner);
+    Renderer renderer(options.folder, options.banner, options.format);
     // What the run wrote, flushed to disk once at its end: the files, then the folder.
     std::vector<std::filesystem::path> written_files;
     const auto finish = [&](int exit_status) {
@@ -205,18 +221,18 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
                 status = 1;
                 return false;
             }
-            written_files.push_back(options.folder / snapshot_name(written.number));
+            written_files.push_back(options.folder / snapshot_file_name(written.number, options.format));
             if (written.move_data)
-                written_files.push_back(options.folder / move_data_name(written.number));
+                written_files.push_back(options.folder / move_data_name(written.number, options.format));
             if (!written.move_data) {
-                err << "line " << record.line << ": " << move_data_name(written.number)
-                    << " already exists and was left as it was; " << snapshot_name(written.number)
+                err << "line " << record.line << ": " << move_data_name(written.number, options.format)
+                    << " already exists and was left as it was; " << snapshot_file_name(written.number, options.format)
                     << " was written without its move data\n";
                 status = 1;
             }
             out << record.line << '\t' << (record.kind == Record::Kind::game ? std::to_string(move) : std::string("-"))
-                << '\t' << snapshot_name(written.number) << '\t'
-                << (written.move_data ? move_data_name(written.number) : std::string("-")) << '\t'
+                << '\t' << snapshot_file_name(written.number, options.format) << '\t'
+                << (written.move_data ? move_data_name(written.number, options.format) : std::string("-")) << '\t'
                 << board_cells(written.board_state.cells) << '\t' << side_letter(written.turn) << '\t'
                 << written.board_state.black_count << '\t' << written.board_state.white_count << '\n';
             ++rendered;

@@ -3,13 +3,53 @@
 #include "board/move_data.h"
 #include "commands/position_picture.h"
 #include "files/picture_file.h"
+#include "picture/png.h"
 
 namespace boardmime {
 
-std::string move_data_name(std::int32_t n) { return "QX" + padded_number(n, 3) + "-move.bmp"; }
+namespace {
 
-Renderer::Renderer(std::filesystem::path folder, bool banner)
-    : start_(cleared_start_board(render_text_dpi)), series_{std::move(folder), 0}, banner_(banner)
+const char* extension(PictureFormat format) { return format == PictureFormat::png ? ".png" : ".bmp"; }
+
+// The next free PNG snapshot above the series' number, written there: the same search and
+// exclusive placement as for BMP snapshots, over the .png names.
+void save_next_png_snapshot(Series& series, const Picture& picture, Durability durability)
+{
+    const std::vector<std::uint8_t> bytes = encode_png(picture);
+    for (;;) {
+        std::filesystem::path path;
+        std::error_code unused; // a name that cannot be looked at is tried, and the write says why
+        do
+            path = series.folder / snapshot_file_name(++series.number, PictureFormat::png);
+        while (std::filesystem::is_regular_file(path, unused));
+        if (write_file_atomically(path, bytes, Placement::only_if_free, durability))
+            return;
+    }
+}
+
+} // namespace
+
+std::optional<PictureFormat> picture_format_named(std::string_view name)
+{
+    if (name == "bmp")
+        return PictureFormat::bmp;
+    if (name == "png")
+        return PictureFormat::png;
+    return std::nullopt;
+}
+
+std::string snapshot_file_name(std::int32_t n, PictureFormat format)
+{
+    return "QX" + padded_number(n, 3) + extension(format);
+}
+
+std::string move_data_name(std::int32_t n, PictureFormat format)
+{
+    return "QX" + padded_number(n, 3) + "-move" + extension(format);
+}
+
+Renderer::Renderer(std::filesystem::path folder, bool banner, PictureFormat format)
+    : start_(cleared_start_board(render_text_dpi)), series_{std::move(folder), 0}, banner_(banner), format_(format)
 {
 }
 
@@ -29,11 +69,18 @@ Renderer::Written Renderer::render(const Position& position, bool banner)
     // Flushed once for the whole run by its caller (flush_to_disk): per file it made bulk saving slow.
     // The search for the next number starts after the last one written rather than at 1, which
     // would stat every earlier snapshot again for each position.
-    save_next_snapshot(series_, work_.picture, Durability::later);
+    if (format_ == PictureFormat::png)
+        save_next_png_snapshot(series_, work_.picture, Durability::later);
+    else
+        save_next_snapshot(series_, work_.picture, Durability::later);
     Written written{series_.number, false, work_.last_count, work_.turn};
-    written.move_data = save_picture(series_.folder / move_data_name(written.number),
-                                     render_move_data(work_.last_count), BmpDepth::rgb32, Placement::only_if_free,
-                                     Durability::later);
+    const std::filesystem::path move_data = series_.folder / move_data_name(written.number, format_);
+    const Picture move_picture = render_move_data(work_.last_count);
+    written.move_data = format_ == PictureFormat::png
+                            ? write_file_atomically(move_data, encode_png(move_picture), Placement::only_if_free,
+                                                    Durability::later)
+                            : save_picture(move_data, move_picture, BmpDepth::rgb32, Placement::only_if_free,
+                                           Durability::later);
     return written;
 }
 

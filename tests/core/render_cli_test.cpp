@@ -22,11 +22,11 @@ const std::string header = "line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\
 
 // A manifest row: the board column is spelled as the recount reads it.
 std::string row(const std::string& line, const std::string& move, int number, bool move_data, const std::string& cells,
-                char side, int black, int white)
+                char side, int black, int white, const std::string& extension = ".bmp")
 {
     const std::string n = std::string(number < 10 ? "00" : number < 100 ? "0" : "") + std::to_string(number);
-    return line + '\t' + move + "\tQX" + n + ".bmp\t" + (move_data ? "QX" + n + "-move.bmp" : "-") + '\t' + cells + '\t' +
-           side + '\t' + std::to_string(black) + '\t' + std::to_string(white) + '\n';
+    return line + '\t' + move + "\tQX" + n + extension + '\t' + (move_data ? "QX" + n + "-move" + extension : "-") +
+           '\t' + cells + '\t' + side + '\t' + std::to_string(black) + '\t' + std::to_string(white) + '\n';
 }
 
 Position parsed(const std::string& text) { return std::get<Position>(parse_single(text)); }
@@ -131,6 +131,30 @@ TEST_F(RenderCli, NothingIsOverwritten)
     EXPECT_EQ(again.out, header + row("1", "-", 5, true, empty_board, 'X', 0, 0));
 }
 
+TEST_F(RenderCli, PngNamesAreNumberedOverThePngSeriesAndNeverOverwrite)
+{
+    // BMP snapshots do not take PNG numbers; a PNG snapshot and a stray PNG move-data file do.
+    const Bytes old = {'o', 'l', 'd'};
+    write_bytes(folder / "QX001.bmp", old);
+    write_bytes(folder / "QX002.bmp", old);
+    write_bytes(folder / "QX001.png", old);
+    write_bytes(folder / "QX002-move.png", old);
+
+    const Outcome result = run(out_args({"--format=png"}), empty_board + " X\n" + black_corner + " O\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "line 1: QX002-move.png already exists and was left as it was; QX002.png was written "
+                          "without its move data\n");
+    EXPECT_EQ(result.out, header + row("1", "-", 2, false, empty_board, 'X', 0, 0, ".png") +
+                              row("2", "-", 3, true, "X" + std::string(63, '-'), 'O', 1, 0, ".png"));
+    EXPECT_EQ(read_bytes(folder / "QX001.png"), old);
+    EXPECT_EQ(read_bytes(folder / "QX002-move.png"), old);
+    EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"QX001.bmp", "QX002.bmp", "QX001.png", "QX002.png",
+                                                             "QX002-move.png", "QX003.png", "QX003-move.png"}));
+    const Bytes png = read_bytes(folder / "QX003.png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(Bytes(png.begin() + 1, png.begin() + 4), (Bytes{'P', 'N', 'G'}));
+}
+
 TEST_F(RenderCli, AWriteFailureStopsTheRunWithTheFilesName)
 {
     // A file size limit in a child makes the first snapshot fail as a full disk would.
@@ -164,6 +188,9 @@ TEST_F(RenderCli, CommandLineMistakes)
         {{"--out"}, 2, "boardmime-render: --out needs a folder\n"},
         {{"--out="}, 2, "boardmime-render: --out needs a folder\n"},
         {{"a.txt", "b.txt"}, 2, "boardmime-render: only one input file is read, got a.txt and b.txt\n"},
+        {out_args({"--format", "gif"}), 2, "boardmime-render: unknown format \"gif\" (use bmp or png)\n"},
+        {out_args({"--format=PNG"}), 2, "boardmime-render: unknown format \"PNG\" (use bmp or png)\n"},
+        {out_args({"--format"}), 2, "boardmime-render: --format needs bmp or png\n"},
         {out_args({(folder / "missing.txt").string()}), 1,
          "boardmime-render: Cannot open \"" + (folder / "missing.txt").string() + "\": No such file or directory\n"},
         {{"--out", (folder / "nowhere").string()}, 1,
@@ -182,7 +209,7 @@ TEST_F(RenderCli, HelpExplainsTheFormatAndWritesNothing)
 {
     const Outcome result = run(out_args({"--help"}), empty_board + " X\n");
     EXPECT_EQ(result.status, 0);
-    for (const char* part : {"--out DIR", "--banner", "'X'", "'O'", "'-' or '.'", "'#'", "QXnnn.bmp", "QXnnn-move.bmp",
+    for (const char* part : {"--out DIR", "--banner", "--format", "QXnnn.png", "'X'", "'O'", "'-' or '.'", "'#'", "QXnnn.bmp", "QXnnn-move.bmp",
                              "line number", "Exit status"})
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
     EXPECT_TRUE(entries(folder.path()).empty());

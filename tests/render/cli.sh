@@ -31,4 +31,11 @@ grep -qx $'5\t2\tQX005.bmp\tQX005-move.bmp\t.*\tX\t3\t3' "$work/list" || fail "m
 
 printf '%s X\n' "$empty" | (cd "$work/out" && "$program") > "$work/list" || fail "standard input run failed"
 grep -qx $'1\t-\tQX006.bmp\tQX006-move.bmp\t'"$empty"$'\tX\t0\t0' "$work/list" || fail "stdin list: $(cat "$work/list")"
+mkdir "$work/png"
+printf '%s X\n' "$empty" | "$program" --format png --out "$work/png" > "$work/list" || fail "png run failed"
+grep -qx $'1\t-\tQX001.png\tQX001-move.png\t'"$empty"$'\tX\t0\t0' "$work/list" || fail "png list: $(cat "$work/list")"
+[[ $(head -c 4 "$work/png/QX001.png" | tail -c 3) == PNG ]] || fail "QX001.png is no PNG"
+status=0
+"$program" --format jpeg --out "$work/png" "$work/positions.txt" 2>/dev/null || status=$?
+[[ $status == 2 && $(ls "$work/png" | wc -l) == 2 ]] || fail "an unknown format gave status $status or wrote files"
 echo "boardmime-render: ok"

@@ -1,0 +1,301 @@
+// The timed goals, each measured against its reference in the same run, robust to a shared,
+// noisy machine: the two sides alternate round by round (which goes first alternates too), so
+// both meet the same load, and each side's figure is a low percentile of its rounds.
+//
+// Prints one line per pair, read by bench/goals.py:
+//   pair <name> ours=<seconds> reference=<seconds> ratio=<median ours/reference> [ours_bytes=N reference_bytes=N]
+// and "single <name> seconds=<s>" for a goal with no reference.
+// Usage: boardmime_goals [SECONDS_PER_SIDE] (default 0.6: two consecutive runs agree on every goal)
+#include "assets/builtin_pictures.h"
+#include "board/placement.h"
+#include "board/recount.h"
+#include "commands/start_up.h"
+#include "files/picture_file.h"
+#include "files/snapshots.h"
+#include "picture/bmp.h"
+#include "picture/png.h"
+#include "ui/BoardView.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <malloc.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace boardmime {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// One side of a goal: `run` does `count` operations; `cleanup`, untimed, follows each run.
+struct Side {
+    std::function<void()> run;
+    int count = 1;
+    std::function<void()> cleanup = [] {};
+};
+
+double seconds_per_operation(const Side& side)
+{
+    const auto start = Clock::now();
+    side.run();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    side.cleanup();
+    return elapsed / side.count;
+}
+
+// Each side's figure: a low percentile of its rounds. Noise from other work only ever adds time,
+// so the fast rounds are what the code itself costs; the 10th percentile rather than the single
+// fastest round, which a lucky cache state can make an outlier.
+// The ratio: the median of the rounds' own ratios. The two halves of a round run back to back,
+// under the same load, so a slow spell of the machine slows both and cancels out.
+struct Fastest {
+    double ours = 0;
+    double reference = 0;
+    double ratio = 0;
+};
+
+double quantile(std::vector<double> values, double q)
+{
+    const auto at = values.begin() + std::ptrdiff_t(double(values.size() - 1) * q);
+    std::nth_element(values.begin(), at, values.end());
+    return *at;
+}
+
+// At least 30 rounds, and until each side has run for `budget` seconds.
+Fastest measure(const Side& ours, const Side& reference, double budget)
+{
+    for (int warm = 0; warm < 2; ++warm) {
+        seconds_per_operation(ours);
+        seconds_per_operation(reference);
+    }
+    std::vector<double> a, b;
+    double spent_ours = 0, spent_reference = 0;
+    for (int round = 0; round < 30 || spent_ours < budget || spent_reference < budget; ++round) {
+        if (round % 2 == 0) {
+            a.push_back(seconds_per_operation(ours));
+            b.push_back(seconds_per_operation(reference));
+        } else {
+            b.push_back(seconds_per_operation(reference));
+            a.push_back(seconds_per_operation(ours));
+        }
+        spent_ours += a.back() * ours.count;
+        spent_reference += b.back() * reference.count;
+    }
+    std::vector<double> ratios(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ratios[i] = a[i] / b[i];
+    return {quantile(a, 0.1), quantile(b, 0.1), quantile(ratios, 0.5)};
+}
+
+void print_pair(const char* name, Fastest f, const std::string& extra = "")
+{
+    std::printf("pair %s ours=%.9g reference=%.9g ratio=%.4f%s\n", name, f.ours, f.reference, f.ratio, extra.c_str());
+    std::fflush(stdout);
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "boardmime-goals-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~ScratchFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+QImage qimage_of(const std::vector<std::uint8_t>& bmp) { return QImage::fromData(bmp.data(), int(bmp.size()), "BMP"); }
+
+QByteArray qt_write(const QImage& image, const char* format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.write(image);
+    return buffer.data();
+}
+
+// Keeps the optimiser from dropping a result.
+template <typename T> void keep(const T& value) { asm volatile("" : : "g"(&value) : "memory"); }
+
+void codec_goals(double budget)
+{
+    const Picture& picture = builtin_pictures().image1;
+    const std::vector<std::uint8_t> file = encode_bmp(picture);
+    const QImage image = qimage_of(file);
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
+
+    // Against memcpy, four copies of everything, taken in turn: a 2 MiB cache holds one file and
+    // its copy, so with one copy the reference ran from the cache or from memory as other work on
+    // the machine happened to leave it, and the ratio moved by a third from run to run. With four,
+    // both sides read and write memory every time.
+    constexpr int copies = 4;
+    const std::vector<std::vector<std::uint8_t>> files(copies, file);
+    std::vector<std::vector<std::uint8_t>> targets(copies, std::vector<std::uint8_t>(file.size()));
+    const std::vector<Picture> pictures(copies, picture);
+    int turn = 0;
+    const Side memcpy_file{[&] {
+                               for (int i = 0; i < copies; ++i) {
+                                   const int k = turn++ % copies;
+                                   std::memcpy(targets[k].data(), files[k].data(), file.size());
+                                   keep(targets[k]);
+                               }
+                           },
+                           copies};
+    const Side decode{[&] {
+                          for (int i = 0; i < copies; ++i)
+                              keep(decode_bmp(files[turn++ % copies]));
+                      },
+                      copies};
+    const Side encode{[&] {
+                          for (int i = 0; i < copies; ++i)
+                              keep(encode_bmp(pictures[turn++ % copies]));
+                      },
+                      copies};
+    print_pair("decode_vs_memcpy", measure(decode, memcpy_file, budget));
+    print_pair("encode_vs_memcpy", measure(encode, memcpy_file, budget));
+
+    // Against Qt, both sides work on one copy, as Qt's side always did.
+    const Side decode_one{[&] { keep(decode_bmp(file)); }};
+    const Side encode_one{[&] { keep(encode_bmp(picture)); }};
+    print_pair("decode_vs_qt", measure(decode_one, {[&] {
+                                           QBuffer buffer;
+                                           buffer.setData(data);
+                                           QImageReader reader(&buffer, "BMP");
+                                           keep(reader.read());
+                                       }},
+                                       budget));
+    print_pair("encode_vs_qt", measure(encode_one, {[&] { keep(qt_write(image, "BMP")); }}, budget));
+
+    const std::size_t ours_bytes = encode_png(picture).size();
+    const std::size_t qt_bytes = std::size_t(qt_write(image, "PNG").size());
+    print_pair("png_encode_vs_qt",
+               measure({[&] { keep(encode_png(picture)); }}, {[&] { keep(qt_write(image, "PNG")); }}, budget),
+               " ours_bytes=" + std::to_string(ours_bytes) + " reference_bytes=" + std::to_string(qt_bytes));
+}
+
+void file_goals(double budget)
+{
+    const Picture& picture = builtin_pictures().image1;
+    const std::vector<std::uint8_t> file = encode_bmp(picture);
+    ScratchFolder folder;
+    const fs::path path = folder.path() / "QX001.bmp";
+    save_picture(path, picture, BmpDepth::rgb24, Placement::replace);
+    const QString qt_path = QString::fromStdString(path.string());
+    print_pair("load_vs_qt", measure({[&] { keep(load_picture(path)); }}, {[&] {
+                                         QImage image;
+                                         image.load(qt_path, "BMP");
+                                         keep(image);
+                                     }},
+                                     budget));
+
+    // A fresh name each time; the file is removed outside the timing.
+    const fs::path fresh = folder.path() / "QX002.bmp";
+    const std::string temporary = fresh.string() + ".tmp";
+    const auto remove_fresh = [&] { ::unlink(fresh.c_str()); };
+    print_pair(
+        "save_new_vs_write_rename",
+        measure({[&] { save_picture(fresh, picture, BmpDepth::rgb24, Placement::only_if_free); }, 1, remove_fresh},
+                {[&] {
+                     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+                     keep(::write(fd, file.data(), file.size()));
+                     ::close(fd);
+                     ::rename(temporary.c_str(), fresh.c_str());
+                 },
+                 1, remove_fresh},
+                budget));
+
+    for (const int count : {1000, 10000}) {
+        ScratchFolder snapshots;
+        std::vector<std::string> names;
+        for (int n = 1; n <= count + 1; ++n) {
+            names.push_back((snapshots.path() / snapshot_name(n)).string());
+            if (n <= count)
+                ::close(::open(names.back().c_str(), O_WRONLY | O_CREAT, 0666));
+        }
+        const Side search{[&] { keep(find_last_snapshot(snapshots.path())); }};
+        const Side bare_stat{[&] {
+            struct stat info {};
+            int found = 0;
+            for (const std::string& n : names) {
+                if (::stat(n.c_str(), &info) != 0)
+                    break;
+                ++found;
+            }
+            keep(found);
+        }};
+        const std::string name = "reload_search_" + std::to_string(count) + "_vs_stat";
+        print_pair(name.c_str(), measure(search, bare_stat, budget));
+    }
+}
+
+void window_goals(double budget)
+{
+    Picture picture = builtin_pictures().image1;
+    BoardView view(picture);
+    view.resize(548, 489);
+    QImage target(548, 489, QImage::Format_RGB32);
+    const QImage image(548, 480, QImage::Format_RGB32);
+    print_pair("repaint_vs_qimage32", measure({[&] {
+                                                  view.render(&target);
+                                                  keep(target);
+                                              }},
+                                              {[&] {
+                                                  QPainter painter(&target);
+                                                  painter.drawImage(0, 0, image);
+                                                  painter.end();
+                                                  keep(target);
+                                              }},
+                                              budget));
+
+    // The stamp, the recount and both count texts, on the started-up picture.
+    Board board = initial_board(default_text_dpi);
+    start_up_without_reload(board);
+    const Side click{[&] {
+                         for (int i = 0; i < 100; ++i)
+                             keep(click_board(board, {130, 80}));
+                     },
+                     100};
+    // No reference: measured against itself, which gives the figure twice over.
+    const Fastest f = measure(click, click, budget / 2);
+    std::printf("single board_click seconds=%.9g\n", std::min(f.ours, f.reference));
+}
+
+} // namespace
+} // namespace boardmime
+
+int main(int argc, char** argv)
+{
+    // Freed memory is kept, as boardmime-render keeps it. Otherwise whether a fresh megabyte
+    // faults in page by page depends on glibc's trimming and on what was allocated before, and
+    // decoding, for one, measured 13 or 53 microseconds from one build of this file to the next.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // The repaint needs a QApplication; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const double budget = argc > 1 ? std::stod(argv[1]) : 0.6;
+    boardmime::codec_goals(budget);
+    boardmime::file_goals(budget);
+    boardmime::window_goals(budget);
+    return 0;
+}
