@@ -25,8 +25,20 @@ FolderChooser::FolderChooser(const QString& start, QWidget* parent) : QDialog(pa
         tree_->hideColumn(column);
     tree_->header()->hide();
     const QString absolute = QDir(start).absolutePath();
-    tree_->setCurrentIndex(model_->index(absolute));
-    tree_->scrollTo(model_->index(absolute));
+    // The model lists folders as it gets to them, so the start is shown once its parent is listed.
+    const auto show_start = [this, absolute] {
+        const QModelIndex index = model_->index(absolute);
+        if (!index.isValid())
+            return;
+        tree_->setCurrentIndex(index);
+        tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        line_->setText(QDir::toNativeSeparators(absolute));
+        line_->selectAll();
+    };
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this, absolute, show_start](const QString& path) {
+        if (absolute.startsWith(path) && !line_->isModified())
+            show_start();
+    });
 
     line_ = new QLineEdit(QDir::toNativeSeparators(absolute), this);
     auto* completer = new QCompleter(this);
@@ -50,6 +62,7 @@ FolderChooser::FolderChooser(const QString& start, QWidget* parent) : QDialog(pa
     connect(line_, &QLineEdit::returnPressed, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    show_start();
     line_->setFocus();
     line_->selectAll();
 }
