@@ -244,6 +244,7 @@ void TForm1::FormCreate()
     setWindowTitle("Boardmime");
     setFixedSize(672, 480);
     place_controls();
+    series_looked_at_ = false;
     run([this] { start_up(program_); });
 }
 
@@ -296,7 +297,11 @@ void TForm1::show_status()
     const Series& series = program_.series;
     const QString folder = QDir(QString::fromStdString(series.folder.string())).absolutePath();
     QString text = "Folder: " + (QDir(folder).dirName().isEmpty() ? folder : QDir(folder).dirName()) + "\n";
-    const std::int32_t last = find_last_snapshot(series.folder);
+    if (!series_looked_at_) {
+        series_length_ = find_last_snapshot(series.folder);
+        series_looked_at_ = true;
+    }
+    const std::int32_t last = series_length_;
     if (series.number <= 0)
         text += last > 0 ? QString("No snapshot loaded; %1 in the series").arg(last) : QString("No snapshots yet");
     else if (series.number == last)
@@ -366,6 +371,7 @@ void TForm1::Black1Click()
 
 void TForm1::Button1Click()
 {
+    series_looked_at_ = false;
     run([this] {
         save_snapshot(program_);
         last_written_ = "Wrote " + QString::fromStdString(snapshot_name(program_.series.number));
@@ -394,6 +400,7 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
+    series_looked_at_ = false;
     run([this] {
         make_templates(program_);
         last_written_ = "Wrote QX000W.bmp and QX000B.bmp";
@@ -441,6 +448,7 @@ void TForm1::OpenFolderClick()
 
 void TForm1::open_folder(const QString& folder)
 {
+    series_looked_at_ = false;
     run([this, folder] {
         boardmime::open_folder(program_, std::filesystem::path(folder.toStdString()));
         last_written_.clear();
@@ -449,11 +457,13 @@ void TForm1::open_folder(const QString& folder)
 
 void TForm1::PreviousSnapshotClick()
 {
+    series_looked_at_ = false;
     run([this] { step_through_series(program_, Step::previous); });
 }
 
 void TForm1::NextSnapshotClick()
 {
+    series_looked_at_ = false;
     run([this] { step_through_series(program_, Step::next); });
 }
 

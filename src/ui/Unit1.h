@@ -126,6 +126,10 @@ private:
     History history_;
     bool opening_ = true; // while the constructor runs the start-up sequence
     QString last_written_; // what the last file command wrote, for the status text
+    // The series' length as last looked up: only commands that read or write the folder look
+    // again, so that a click on the board costs no file system calls.
+    std::int32_t series_length_ = 0;
+    bool series_looked_at_ = false;
     QButtonGroup* turn_items_ = nullptr;
     bool centred_ = false;
 };
