@@ -51,17 +51,8 @@ app_pid=""
 printf 'BM broken' >"$files/QX003.bmp"
 (cd "$files" && exec "$program" >"$work/app2.log" 2>&1) &
 app_pid=$!
-box=""
-for _ in $(seq 100); do
-    box=$(visible_windows "$(basename "$program")" | head -n1)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || fail "no error box for the damaged snapshot"
+wait_for_error_box "the damaged snapshot"
 [ -z "$(visible_windows Boardmime 672)" ] || fail "the window opened before the error box"
-# Focus the box with a click on its empty top-left corner, then answer it from the keyboard.
-xdotool mousemove --window "$box" 5 5 click 1
-sleep 0.2
-xdotool key Return
+answer_error_box "the damaged snapshot"
 wait_for_main_window
 echo "file commands: all checks passed"

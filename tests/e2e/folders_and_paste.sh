@@ -6,21 +6,6 @@ source "$(dirname "$0")/lib.bash"
 renderer="$(dirname "$program")/boardmime-render"
 start_display
 
-# Waits for a box titled with the program's name, answers it with Return and checks it went.
-answer_error_box() {
-    local box=""
-    for _ in $(seq 100); do
-        box=$(visible_windows "$(basename "$program")" | head -n1)
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
-    [ -n "$box" ] || fail "no error box: $1"
-    xdotool mousemove --window "$box" 5 5 click 1
-    sleep 0.2
-    xdotool key Return
-    sleep 0.4
-}
-
 # Started from elsewhere with a folder: its snapshots are loaded and Save writes there.
 series="$work/series"
 mkdir -p "$series" "$work/elsewhere"

@@ -104,3 +104,24 @@ expect_program_ends() {
     wait "$app_pid" || fail "the program exited with an error"
     app_pid=""
 }
+
+# Waits for a box titled with the program's name and sets $box; $1 says what should have shown it.
+wait_for_error_box() {
+    box=""
+    for _ in $(seq 100); do
+        box=$(visible_windows "$(basename "$program")" | head -n1)
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "no error box: $1"
+}
+
+# Answers the error box from the keyboard, after a click on its empty top-left corner has given
+# it the focus: this display has no window manager to do that.
+answer_error_box() {
+    wait_for_error_box "$1"
+    xdotool mousemove --window "$box" 5 5 click 1
+    sleep 0.2
+    xdotool key Return
+    sleep 0.4
+}

@@ -31,21 +31,7 @@
 namespace boardmime {
 namespace {
 
-class Folders : public InFreshFolder {
-protected:
-    void open(TForm1& form)
-    {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-    static void press(TForm1& form, QKeySequence key)
-    {
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        QTest::keySequence(form.focusWidget() ? form.focusWidget() : &form, key);
-    }
-};
+class Folders : public WithKeys {};
 
 // A snapshot that can be told apart from the others: the screenshot with a mark in its corner,
 // and, for even numbers, White's indicators so that the probe has something to find.

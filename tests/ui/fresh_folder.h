@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/Unit1.h"
+
 #include <QDir>
+#include <QKeySequence>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,27 @@ protected:
 
     QTemporaryDir folder;
     QString previous;
+};
+
+// The same, with the window shown and active, so that window-wide shortcuts reach it as they
+// would from the keyboard.
+class WithKeys : public InFreshFolder {
+protected:
+    void open(TForm1& form)
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    // Types a key as the keyboard would, with the focus on whichever control has it.
+    static void press(TForm1& form, QKeySequence key)
+    {
+        // A closed message box may leave no window active.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
+        QTest::keySequence(target, key);
+    }
 };
 
 } // namespace boardmime

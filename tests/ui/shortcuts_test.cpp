@@ -20,26 +20,7 @@
 namespace boardmime {
 namespace {
 
-// Each test runs in a fresh empty folder with the window shown and active, so that window-wide
-// shortcuts reach it as they would from the keyboard.
-class Shortcuts : public InFreshFolder {
-protected:
-    void open(TForm1& form)
-    {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
-    // Types a key as the keyboard would, with the focus on whichever control has it.
-    static void press(TForm1& form, QKeySequence key)
-    {
-        // A closed message box may leave no window active.
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
-        QTest::keySequence(target, key);
-    }
-};
+class Shortcuts : public WithKeys {};
 
 // A primary click on the board picture at `at`, after a pointer move that surely reports it.
 void click_board_at(TForm1& form, QPoint at)
