@@ -17,7 +17,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 "$prefix/bin/boardmime-render" --help | grep -q '^Usage: boardmime-render' || fail "boardmime-render does not run"
 desktop="$prefix/share/applications/boardmime.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
-grep -qx 'Exec=boardmime' "$desktop" || fail "the desktop entry does not start boardmime by name"
+grep -qx 'Exec=boardmime %f' "$desktop" || fail "the desktop entry does not start boardmime by name with a folder"
+grep -qx 'MimeType=inode/directory;' "$desktop" || fail "the desktop entry does not take folders"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 for side in 16 48; do
     png="$prefix/share/icons/hicolor/${side}x${side}/apps/$icon.png"
