@@ -2,6 +2,7 @@
 
 #include "picture/error.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +34,8 @@ public:
         const std::filesystem::path folder = folder_of(target);
         // Hidden, beside the target, so the final move stays within one file system. Created with
         // the usual 0666 less the umask, as any file the user writes, and never over another file.
-        static unsigned serial = 0;
+        // Atomic: files may be written from several threads.
+        static std::atomic<unsigned> serial = 0;
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = ".";
             name += target.filename().string();
