@@ -47,20 +47,11 @@ goals = [
     ("startup_instructions_vs_minimal_qt", startup_ratio.get("instructions", nan), 1.15, True),
     ("startup_peak_memory_vs_minimal_qt", startup_ratio.get("peak_kib", nan), 1.2, True),
     ("png_encode_vs_qt", pairs.get("png_encode_vs_qt", nan), 0.3, no_larger("png_encode_vs_qt")),
+    # Wall time of boardmime-render --jobs 2 over --jobs 1, the same 2 000 positions as PNG.
+    ("render_jobs2_vs_jobs1", pairs.get("render_jobs2_vs_jobs1", nan), 0.6, True),
+    # The window's whole click through TForm1: stamp, recount, undo step and repaint.
+    ("window_click_us", singles.get("window_click", nan) * 1e6, 50.0, True),
 ]
-# Goals whose measurement lands later: each prints once boardmime_goals reports it
-# ("pair render_jobs2_vs_jobs1 ..." for the wall time of --jobs 2 over --jobs 1 on the same
-# 2 000 positions as PNG; "single window_click ..." for the window's whole click).
-later = [
-    ("render_jobs2_vs_jobs1", lambda: pairs["render_jobs2_vs_jobs1"], 0.6),
-    ("window_click_us", lambda: singles["window_click"] * 1e6, 50.0),
-]
-for name, measure, limit in later:
-    try:
-        goals.append((name, measure(), limit, True))
-    except KeyError:
-        pass
-
 for name, value, limit, condition in goals:
     met = value <= limit and condition
     print(f"goal {name}: {value:.3f} (limit {limit}) {'met' if met else 'missed'}")

@@ -14,6 +14,7 @@
 #include "files/snapshots.h"
 #include "picture/bmp.h"
 #include "picture/png.h"
+#include "render/cli.h"
 #include "ui/BoardView.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@
 #include <filesystem>
 #include <functional>
 #include <malloc.h>
+#include <random>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -279,6 +282,57 @@ void window_goals(double budget)
     std::printf("single board_click seconds=%.9g\n", std::min(f.ours, f.reference));
 }
 
+// boardmime-render's whole run, as a user starts it, on the same 2 000 random positions as PNG
+// with --jobs 1 and --jobs 2: reading, drawing, encoding, writing and the flush at the end. A run
+// takes tens of seconds, so there are three rounds, in alternating order, each into a new empty
+// folder; the goal is the median of the rounds' ratios.
+void render_goals()
+{
+    ScratchFolder folder;
+    const fs::path positions = folder.path() / "positions.txt";
+    {
+        std::FILE* file = std::fopen(positions.c_str(), "w");
+        std::mt19937 random(14);
+        for (int i = 0; i < 2000; ++i) {
+            std::string line;
+            for (int cell = 0; cell < 64; ++cell)
+                line += "XO-"[random() % 3];
+            line += random() % 2 ? " X\n" : " O\n";
+            std::fputs(line.c_str(), file);
+        }
+        std::fclose(file);
+    }
+    int run_number = 0;
+    const auto render_with = [&](const char* jobs) {
+        const fs::path out = folder.path() / ("out" + std::to_string(++run_number));
+        fs::create_directory(out);
+        std::istringstream in;
+        std::ostringstream manifest, messages;
+        const auto start = Clock::now();
+        const int status = run_render({"--out", out.string(), "--format", "png", "--jobs", jobs, positions.string()},
+                                      in, manifest, messages);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        fs::remove_all(out);
+        if (status != 0)
+            std::fprintf(stderr, "boardmime-render failed: %s", messages.str().c_str());
+        return seconds;
+    };
+    std::vector<double> one, two, ratios;
+    for (int round = 0; round < 3; ++round) {
+        if (round % 2 == 0) {
+            one.push_back(render_with("1"));
+            two.push_back(render_with("2"));
+        } else {
+            two.push_back(render_with("2"));
+            one.push_back(render_with("1"));
+        }
+        ratios.push_back(two.back() / one.back());
+    }
+    print_pair("render_jobs2_vs_jobs1",
+               {*std::min_element(two.begin(), two.end()), *std::min_element(one.begin(), one.end()),
+                quantile(ratios, 0.5)});
+}
+
 } // namespace
 } // namespace boardmime
 
@@ -297,5 +351,6 @@ int main(int argc, char** argv)
     boardmime::codec_goals(budget);
     boardmime::file_goals(budget);
     boardmime::window_goals(budget);
+    boardmime::render_goals();
     return 0;
 }
