@@ -5,7 +5,8 @@
 // Prints one line per pair, read by bench/goals.py:
 //   pair <name> ours=<seconds> reference=<seconds> ratio=<median ours/reference> [ours_bytes=N reference_bytes=N]
 // and "single <name> seconds=<s>" for a goal with no reference.
-// Usage: boardmime_goals [SECONDS_PER_SIDE] (default 0.6: two consecutive runs agree on every goal)
+// Usage: boardmime_goals [SECONDS_PER_SIDE [GROUP...]] (default 0.6: two consecutive runs agree on every
+// goal; groups: codec files window click render, all when none is named)
 #include "assets/builtin_pictures.h"
 #include "board/placement.h"
 #include "board/recount.h"
@@ -16,6 +17,7 @@
 #include "picture/png.h"
 #include "render/cli.h"
 #include "ui/BoardView.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -282,6 +284,38 @@ void window_goals(double budget)
     std::printf("single board_click seconds=%.9g\n", std::min(f.ours, f.reference));
 }
 
+// What a user's click on the board costs, through the window class on the offscreen platform:
+// TForm1::Image1Click (the undo copy, the stamp, the recount, the undo step, the board view's
+// refresh and the status text) and then the paint of what it scheduled, as the event loop does it.
+// Each click lands on the same cell with the other colour to move, chosen untimed between clicks,
+// so that every click changes the disc and both counts, as a user's click on an empty cell does.
+void window_click_goal(double budget)
+{
+    ScratchFolder folder;
+    TForm1 form(folder.path());
+    form.show();
+    QApplication::processEvents();
+    const Point cell = {130, 80};
+    int turn = 0;
+    // Thousands of clicks, each timed alone; the figure is their 5th percentile. A slow spell of
+    // the machine (other people's builds) only ever adds time, and with no reference to pair
+    // with, a low percentile is what the click itself costs. The median is printed beside it.
+    std::vector<double> clicks;
+    double spent = 0;
+    for (int i = 0; i < 3000 || spent < budget; ++i) {
+        form.RadioGroup1Click(++turn % 2);
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        form.Image1MouseMove(cell.x, cell.y);
+        form.Image1Click();
+        QApplication::processEvents();
+        clicks.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        spent += clicks.back();
+    }
+    std::printf("single window_click seconds=%.9g median=%.9g\n", quantile(clicks, 0.05), quantile(clicks, 0.5));
+    std::fflush(stdout);
+}
+
 // boardmime-render's whole run, as a user starts it, on the same 2 000 random positions as PNG
 // with --jobs 1 and --jobs 2: reading, drawing, encoding, writing and the flush at the end. A run
 // takes tens of seconds, so there are three rounds, in alternating order, each into a new empty
@@ -348,9 +382,20 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const double budget = argc > 1 ? std::stod(argv[1]) : 0.6;
-    boardmime::codec_goals(budget);
-    boardmime::file_goals(budget);
-    boardmime::window_goals(budget);
-    boardmime::render_goals();
+    // Groups named after the budget run alone, for measuring one change: codec files window click render.
+    const std::vector<std::string> only(argv + std::min(argc, 2), argv + argc);
+    const auto wanted = [&](const char* group) {
+        return only.empty() || std::find(only.begin(), only.end(), group) != only.end();
+    };
+    if (wanted("codec"))
+        boardmime::codec_goals(budget);
+    if (wanted("files"))
+        boardmime::file_goals(budget);
+    if (wanted("window"))
+        boardmime::window_goals(budget);
+    if (wanted("click"))
+        boardmime::window_click_goal(budget);
+    if (wanted("render"))
+        boardmime::render_goals();
     return 0;
 }
