@@ -212,21 +212,34 @@ void file_goals(double budget)
                                      }},
                                      budget));
 
-    // A fresh name each time; the file is removed outside the timing.
+    // A fresh name each time; the file is removed outside the timing. Like with like: the goal
+    // compares the two without flushing (the renderer's saves, and what the code itself costs);
+    // the window's Save also flushes the file and the folder, which the second pair compares
+    // against a reference that flushes the same way (a disk flush costs most of a millisecond
+    // here, so that ratio says little about the code).
     const fs::path fresh = folder.path() / "QX002.bmp";
     const std::string temporary = fresh.string() + ".tmp";
     const auto remove_fresh = [&] { ::unlink(fresh.c_str()); };
-    print_pair(
-        "save_new_vs_write_rename",
-        measure({[&] { save_picture(fresh, picture, BmpDepth::rgb24, Placement::only_if_free); }, 1, remove_fresh},
-                {[&] {
-                     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-                     keep(::write(fd, file.data(), file.size()));
-                     ::close(fd);
-                     ::rename(temporary.c_str(), fresh.c_str());
-                 },
-                 1, remove_fresh},
-                budget));
+    const auto write_rename = [&](bool flush) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        keep(::write(fd, file.data(), file.size()));
+        if (flush)
+            ::fsync(fd);
+        ::close(fd);
+        ::rename(temporary.c_str(), fresh.c_str());
+        if (flush) {
+            const int dir = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+            ::fsync(dir);
+            ::close(dir);
+        }
+    };
+    for (const Durability durability : {Durability::later, Durability::flush_now}) {
+        const bool flush = durability == Durability::flush_now;
+        print_pair(flush ? "save_new_flushed_vs_write_rename_flushed" : "save_new_vs_write_rename",
+                   measure({[&] { save_picture(fresh, picture, BmpDepth::rgb24, Placement::only_if_free, durability); },
+                            1, remove_fresh},
+                           {[&] { write_rename(flush); }, 1, remove_fresh}, flush ? budget / 2 : budget));
+    }
 
     for (const int count : {1000, 10000}) {
         ScratchFolder snapshots;
