@@ -5,13 +5,16 @@ import re
 import sys
 
 goals_report, startup = sys.argv[1], sys.argv[2]
-pairs, singles, extra = {}, {}, {}
+pairs, singles, extra, infos = {}, {}, {}, {}
 with open(goals_report) as f:
     for line in f:
         m = re.match(r"pair (\S+) ours=\S+ reference=\S+ ratio=(\S+)(.*)", line)
         if m:
             pairs[m.group(1)] = float(m.group(2))
             extra[m.group(1)] = dict(re.findall(r"(\w+)=(\d+)", m.group(3)))
+        m = re.match(r"info (\S+) ratio=(\S+)", line)
+        if m:
+            infos[m.group(1)] = float(m.group(2))
         m = re.match(r"single (\S+) seconds=(\S+)", line)
         if m:
             singles[m.group(1)] = float(m.group(2))
@@ -55,4 +58,7 @@ goals = [
 for name, value, limit, condition in goals:
     met = value <= limit and condition
     print(f"goal {name}: {value:.3f} (limit {limit}) {'met' if met else 'missed'}")
+# Not goals: what the machine offered while the goals were measured.
+for name, value in infos.items():
+    print(f"info {name}: {value:.3f}")
 sys.exit(0)

@@ -38,6 +38,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -364,8 +365,26 @@ void render_goals()
             std::fprintf(stderr, "boardmime-render failed: %s", messages.str().c_str());
         return seconds;
     };
-    std::vector<double> one, two, ratios;
+    // What the machine gives two threads at the time: the same arithmetic on two threads over one,
+    // timed beside each round (1.0 when another program holds the second core, 0.5 when it is free).
+    const auto spin = [](int threads) {
+        const auto start = Clock::now();
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([threads] {
+                std::uint64_t x = 1;
+                for (long i = 0; i < 400'000'000 / threads; ++i)
+                    x = x * 6364136223846793005u + 1442695040888963407u;
+                keep(x);
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> one, two, ratios, spin_ratios;
     for (int round = 0; round < 3; ++round) {
+        const double spin_one = spin(1);
+        spin_ratios.push_back(spin(2) / spin_one);
         if (round % 2 == 0) {
             one.push_back(render_with("1"));
             two.push_back(render_with("2"));
@@ -375,6 +394,8 @@ void render_goals()
         }
         ratios.push_back(two.back() / one.back());
     }
+    // Not a goal: read beside render_jobs2_vs_jobs1, which cannot fall below it.
+    std::printf("info two_threads_vs_one ratio=%.4f\n", quantile(spin_ratios, 0.5));
     print_pair("render_jobs2_vs_jobs1",
                {*std::min_element(two.begin(), two.end()), *std::min_element(one.begin(), one.end()),
                 quantile(ratios, 0.5)});
