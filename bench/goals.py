@@ -5,13 +5,16 @@ import re
 import sys
 
 goals_report, startup = sys.argv[1], sys.argv[2]
-pairs, singles, extra = {}, {}, {}
+pairs, singles, extra, infos = {}, {}, {}, {}
 with open(goals_report) as f:
     for line in f:
         m = re.match(r"pair (\S+) ours=\S+ reference=\S+ ratio=(\S+)(.*)", line)
         if m:
             pairs[m.group(1)] = float(m.group(2))
             extra[m.group(1)] = dict(re.findall(r"(\w+)=(\d+)", m.group(3)))
+        m = re.match(r"info (\S+) ratio=(\S+)", line)
+        if m:
+            infos[m.group(1)] = float(m.group(2))
         m = re.match(r"single (\S+) seconds=(\S+)", line)
         if m:
             singles[m.group(1)] = float(m.group(2))
@@ -47,21 +50,15 @@ goals = [
     ("startup_instructions_vs_minimal_qt", startup_ratio.get("instructions", nan), 1.15, True),
     ("startup_peak_memory_vs_minimal_qt", startup_ratio.get("peak_kib", nan), 1.2, True),
     ("png_encode_vs_qt", pairs.get("png_encode_vs_qt", nan), 0.3, no_larger("png_encode_vs_qt")),
+    # Wall time of boardmime-render --jobs 2 over --jobs 1, the same 2 000 positions as PNG.
+    ("render_jobs2_vs_jobs1", pairs.get("render_jobs2_vs_jobs1", nan), 0.6, True),
+    # The window's whole click through TForm1: stamp, recount, undo step and repaint.
+    ("window_click_us", singles.get("window_click", nan) * 1e6, 50.0, True),
 ]
-# Goals whose measurement lands later: each prints once boardmime_goals reports it
-# ("pair render_jobs2_vs_jobs1 ..." for the wall time of --jobs 2 over --jobs 1 on the same
-# 2 000 positions as PNG; "single window_click ..." for the window's whole click).
-later = [
-    ("render_jobs2_vs_jobs1", lambda: pairs["render_jobs2_vs_jobs1"], 0.6),
-    ("window_click_us", lambda: singles["window_click"] * 1e6, 50.0),
-]
-for name, measure, limit in later:
-    try:
-        goals.append((name, measure(), limit, True))
-    except KeyError:
-        pass
-
 for name, value, limit, condition in goals:
     met = value <= limit and condition
     print(f"goal {name}: {value:.3f} (limit {limit}) {'met' if met else 'missed'}")
+# Not goals: what the machine offered while the goals were measured.
+for name, value in infos.items():
+    print(f"info {name}: {value:.3f}")
 sys.exit(0)

@@ -5,7 +5,8 @@
 // Prints one line per pair, read by bench/goals.py:
 //   pair <name> ours=<seconds> reference=<seconds> ratio=<median ours/reference> [ours_bytes=N reference_bytes=N]
 // and "single <name> seconds=<s>" for a goal with no reference.
-// Usage: boardmime_goals [SECONDS_PER_SIDE] (default 0.6: two consecutive runs agree on every goal)
+// Usage: boardmime_goals [SECONDS_PER_SIDE [GROUP...]] (default 0.6: two consecutive runs agree on every
+// goal; groups: codec files window click render, all when none is named)
 #include "assets/builtin_pictures.h"
 #include "board/placement.h"
 #include "board/recount.h"
@@ -14,7 +15,9 @@
 #include "files/snapshots.h"
 #include "picture/bmp.h"
 #include "picture/png.h"
+#include "render/cli.h"
 #include "ui/BoardView.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -31,8 +34,11 @@
 #include <filesystem>
 #include <functional>
 #include <malloc.h>
+#include <random>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -207,21 +213,34 @@ void file_goals(double budget)
                                      }},
                                      budget));
 
-    // A fresh name each time; the file is removed outside the timing.
+    // A fresh name each time; the file is removed outside the timing. Like with like: the goal
+    // compares the two without flushing (the renderer's saves, and what the code itself costs);
+    // the window's Save also flushes the file and the folder, which the second pair compares
+    // against a reference that flushes the same way (a disk flush costs most of a millisecond
+    // here, so that ratio says little about the code).
     const fs::path fresh = folder.path() / "QX002.bmp";
     const std::string temporary = fresh.string() + ".tmp";
     const auto remove_fresh = [&] { ::unlink(fresh.c_str()); };
-    print_pair(
-        "save_new_vs_write_rename",
-        measure({[&] { save_picture(fresh, picture, BmpDepth::rgb24, Placement::only_if_free); }, 1, remove_fresh},
-                {[&] {
-                     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-                     keep(::write(fd, file.data(), file.size()));
-                     ::close(fd);
-                     ::rename(temporary.c_str(), fresh.c_str());
-                 },
-                 1, remove_fresh},
-                budget));
+    const auto write_rename = [&](bool flush) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        keep(::write(fd, file.data(), file.size()));
+        if (flush)
+            ::fsync(fd);
+        ::close(fd);
+        ::rename(temporary.c_str(), fresh.c_str());
+        if (flush) {
+            const int dir = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+            ::fsync(dir);
+            ::close(dir);
+        }
+    };
+    for (const Durability durability : {Durability::later, Durability::flush_now}) {
+        const bool flush = durability == Durability::flush_now;
+        print_pair(flush ? "save_new_flushed_vs_write_rename_flushed" : "save_new_vs_write_rename",
+                   measure({[&] { save_picture(fresh, picture, BmpDepth::rgb24, Placement::only_if_free, durability); },
+                            1, remove_fresh},
+                           {[&] { write_rename(flush); }, 1, remove_fresh}, flush ? budget / 2 : budget));
+    }
 
     for (const int count : {1000, 10000}) {
         ScratchFolder snapshots;
@@ -279,6 +298,109 @@ void window_goals(double budget)
     std::printf("single board_click seconds=%.9g\n", std::min(f.ours, f.reference));
 }
 
+// What a user's click on the board costs, through the window class on the offscreen platform:
+// TForm1::Image1Click (the undo copy, the stamp, the recount, the undo step, the board view's
+// refresh and the status text) and then the paint of what it scheduled, as the event loop does it.
+// Each click lands on the same cell with the other colour to move, chosen untimed between clicks,
+// so that every click changes the disc and both counts, as a user's click on an empty cell does.
+void window_click_goal(double budget)
+{
+    ScratchFolder folder;
+    TForm1 form(folder.path());
+    form.show();
+    QApplication::processEvents();
+    const Point cell = {130, 80};
+    int turn = 0;
+    // Thousands of clicks, each timed alone; the figure is their 5th percentile. A slow spell of
+    // the machine (other people's builds) only ever adds time, and with no reference to pair
+    // with, a low percentile is what the click itself costs. The median is printed beside it.
+    std::vector<double> clicks;
+    double spent = 0;
+    for (int i = 0; i < 3000 || spent < budget; ++i) {
+        form.RadioGroup1Click(++turn % 2);
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        form.Image1MouseMove(cell.x, cell.y);
+        form.Image1Click();
+        QApplication::processEvents();
+        clicks.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        spent += clicks.back();
+    }
+    std::printf("single window_click seconds=%.9g median=%.9g\n", quantile(clicks, 0.05), quantile(clicks, 0.5));
+    std::fflush(stdout);
+}
+
+// boardmime-render's whole run, as a user starts it, on the same 2 000 random positions as PNG
+// with --jobs 1 and --jobs 2: reading, drawing, encoding, writing and the flush at the end. A run
+// takes tens of seconds, so there are three rounds, in alternating order, each into a new empty
+// folder; the goal is the median of the rounds' ratios.
+void render_goals()
+{
+    ScratchFolder folder;
+    const fs::path positions = folder.path() / "positions.txt";
+    {
+        std::FILE* file = std::fopen(positions.c_str(), "w");
+        std::mt19937 random(14);
+        for (int i = 0; i < 2000; ++i) {
+            std::string line;
+            for (int cell = 0; cell < 64; ++cell)
+                line += "XO-"[random() % 3];
+            line += random() % 2 ? " X\n" : " O\n";
+            std::fputs(line.c_str(), file);
+        }
+        std::fclose(file);
+    }
+    int run_number = 0;
+    const auto render_with = [&](const char* jobs) {
+        const fs::path out = folder.path() / ("out" + std::to_string(++run_number));
+        fs::create_directory(out);
+        std::istringstream in;
+        std::ostringstream manifest, messages;
+        const auto start = Clock::now();
+        const int status = run_render({"--out", out.string(), "--format", "png", "--jobs", jobs, positions.string()},
+                                      in, manifest, messages);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        fs::remove_all(out);
+        if (status != 0)
+            std::fprintf(stderr, "boardmime-render failed: %s", messages.str().c_str());
+        return seconds;
+    };
+    // What the machine gives two threads at the time: the same arithmetic on two threads over one,
+    // timed beside each round (1.0 when another program holds the second core, 0.5 when it is free).
+    const auto spin = [](int threads) {
+        const auto start = Clock::now();
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([threads] {
+                std::uint64_t x = 1;
+                for (long i = 0; i < 400'000'000 / threads; ++i)
+                    x = x * 6364136223846793005u + 1442695040888963407u;
+                keep(x);
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> one, two, ratios, spin_ratios;
+    for (int round = 0; round < 3; ++round) {
+        const double spin_one = spin(1);
+        spin_ratios.push_back(spin(2) / spin_one);
+        if (round % 2 == 0) {
+            one.push_back(render_with("1"));
+            two.push_back(render_with("2"));
+        } else {
+            two.push_back(render_with("2"));
+            one.push_back(render_with("1"));
+        }
+        ratios.push_back(two.back() / one.back());
+    }
+    // Not a goal: read beside render_jobs2_vs_jobs1, which cannot fall below it.
+    std::printf("info two_threads_vs_one ratio=%.4f\n", quantile(spin_ratios, 0.5));
+    print_pair("render_jobs2_vs_jobs1",
+               {*std::min_element(two.begin(), two.end()), *std::min_element(one.begin(), one.end()),
+                quantile(ratios, 0.5)});
+}
+
 } // namespace
 } // namespace boardmime
 
@@ -294,8 +416,20 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const double budget = argc > 1 ? std::stod(argv[1]) : 0.6;
-    boardmime::codec_goals(budget);
-    boardmime::file_goals(budget);
-    boardmime::window_goals(budget);
+    // Groups named after the budget run alone, for measuring one change: codec files window click render.
+    const std::vector<std::string> only(argv + std::min(argc, 2), argv + argc);
+    const auto wanted = [&](const char* group) {
+        return only.empty() || std::find(only.begin(), only.end(), group) != only.end();
+    };
+    if (wanted("codec"))
+        boardmime::codec_goals(budget);
+    if (wanted("files"))
+        boardmime::file_goals(budget);
+    if (wanted("window"))
+        boardmime::window_goals(budget);
+    if (wanted("click"))
+        boardmime::window_click_goal(budget);
+    if (wanted("render"))
+        boardmime::render_goals();
     return 0;
 }

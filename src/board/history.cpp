@@ -9,12 +9,12 @@ namespace {
 
 std::vector<Colour> copy_area(const Picture& picture, Rect area)
 {
-    std::vector<Colour> pixels;
-    pixels.reserve(std::size_t(area.width()) * std::size_t(area.height()));
-    for (int y = area.top; y < area.bottom; ++y) {
-        const auto row = picture.row(y).subspan(std::size_t(area.left), std::size_t(area.width()));
-        pixels.insert(pixels.end(), row.begin(), row.end());
-    }
+    // Sized once and copied row by row: growing the vector per row was most of a click's undo step.
+    const std::size_t width = std::size_t(area.width());
+    std::vector<Colour> pixels(width * std::size_t(area.height()));
+    Colour* to = pixels.data();
+    for (int y = area.top; y < area.bottom; ++y, to += width)
+        std::copy_n(picture.row(y).data() + area.left, width, to);
     return pixels;
 }
 
@@ -59,17 +59,74 @@ void History::clear()
     bytes_ = 0;
 }
 
+History::Side History::side_of(const Board& board)
+{
+    const Picture& picture = board.picture;
+    return {board.last_count, board.turn, picture.state, picture.resolution, picture.transparent};
+}
+
+History::Step History::start_step(const Side& before, const Board& after)
+{
+    Step step;
+    step.before = before;
+    step.after = side_of(after);
+    step.bytes = sizeof(Step);
+    step.width = after.picture.width();
+    step.height = after.picture.height();
+    return step;
+}
+
+namespace {
+
+bool sides_differ(const EditState& before, const Board& after)
+{
+    return before.last_count != after.last_count || before.turn != after.turn ||
+           before.picture.resolution != after.picture.resolution ||
+           before.picture.transparent != after.picture.transparent;
+}
+
+// The tiles of a picture of `bounds` that meet any of `areas`, each once, in reading order.
+std::vector<Rect> tiles_under(const std::vector<Rect>& areas, Rect bounds, int side)
+{
+    const int columns = (bounds.right + side - 1) / side;
+    const int rows = (bounds.bottom + side - 1) / side;
+    std::vector<bool> marked(std::size_t(columns) * std::size_t(rows), false);
+    for (const Rect& area : areas) {
+        const Rect a = area.intersected(bounds);
+        if (a.empty())
+            continue;
+        for (int row = a.top / side; row <= (a.bottom - 1) / side; ++row)
+            for (int column = a.left / side; column <= (a.right - 1) / side; ++column)
+                marked[std::size_t(row) * std::size_t(columns) + std::size_t(column)] = true;
+    }
+    std::vector<Rect> tiles;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            if (marked[std::size_t(row) * std::size_t(columns) + std::size_t(column)])
+                tiles.push_back(Rect{column * side, row * side, (column + 1) * side, (row + 1) * side}.intersected(bounds));
+    return tiles;
+}
+
+void copy_into(Picture& picture, Rect area, const std::vector<Colour>& pixels)
+{
+    auto from = pixels.begin();
+    for (int y = area.top; y < area.bottom; ++y) {
+        auto to = picture.row(y).subspan(std::size_t(area.left), std::size_t(area.width()));
+        std::copy(from, from + area.width(), to.begin());
+        from += area.width();
+    }
+}
+
+} // namespace
+
 bool History::record(const EditState& before, const Board& after)
 {
     const Picture& old_picture = before.picture;
     const Picture& new_picture = after.picture;
-    Step step;
-    step.before = {before.last_count, before.turn, old_picture.state, old_picture.resolution, old_picture.transparent};
-    step.after = {after.last_count, after.turn, new_picture.state, new_picture.resolution, new_picture.transparent};
-    step.bytes = sizeof(Step);
-    bool changed = before.last_count != after.last_count || before.turn != after.turn ||
-                   old_picture.resolution != new_picture.resolution ||
-                   old_picture.transparent != new_picture.transparent;
+    Step step = start_step({before.last_count, before.turn, old_picture.state, old_picture.resolution,
+                            old_picture.transparent},
+                           after);
+    bool changed = sides_differ(before, after);
 
     if (old_picture.width() != new_picture.width() || old_picture.height() != new_picture.height()) {
         step.whole_before = old_picture;
@@ -77,8 +134,6 @@ bool History::record(const EditState& before, const Board& after)
         step.bytes += picture_bytes(old_picture) + picture_bytes(new_picture);
         changed = true;
     } else {
-        step.width = new_picture.width();
-        step.height = new_picture.height();
         for (int top = 0; top < step.height; top += tile_side)
             for (int left = 0; left < step.width; left += tile_side) {
                 const Rect tile =
@@ -90,6 +145,58 @@ bool History::record(const EditState& before, const Board& after)
             }
         changed = changed || !step.tiles.empty();
     }
+    return push(std::move(step), changed);
+}
+
+void History::sync(const Board& board)
+{
+    synced_picture_.reset(); // if the copy fails, the next record syncs again
+    synced_picture_ = board.picture;
+    synced_side_ = side_of(board);
+}
+
+bool History::record(const Board& after)
+{
+    if (!synced_picture_) {
+        sync(after);
+        return false;
+    }
+    Picture& old_picture = *synced_picture_;
+    const Picture& new_picture = after.picture;
+    Step step = start_step(synced_side_, after);
+    const Side& a = step.before;
+    const Side& b = step.after;
+    bool changed = a.board_state != b.board_state || a.turn != b.turn || a.resolution != b.resolution ||
+                   a.transparent != b.transparent;
+    try {
+        if (old_picture.width() != new_picture.width() || old_picture.height() != new_picture.height()) {
+            step.whole_before = std::move(old_picture);
+            step.whole_after = new_picture;
+            step.bytes += picture_bytes(*step.whole_before) + picture_bytes(new_picture);
+            changed = true;
+            synced_picture_ = new_picture;
+        } else {
+            for (const Rect& tile : tiles_under(new_picture.changed(), new_picture.bounds(), tile_side)) {
+                if (same_area(old_picture, new_picture, tile))
+                    continue;
+                step.tiles.push_back({tile, copy_area(old_picture, tile), copy_area(new_picture, tile)});
+                step.bytes += sizeof(Tile) + 2 * step.tiles.back().before.size() * sizeof(Colour);
+            }
+            for (const Tile& tile : step.tiles)
+                copy_into(old_picture, tile.area, tile.after);
+            changed = changed || !step.tiles.empty();
+        }
+    } catch (...) {
+        // The synced picture may be half updated; the next record starts afresh.
+        synced_picture_.reset();
+        throw;
+    }
+    synced_side_ = b;
+    return push(std::move(step), changed);
+}
+
+bool History::push(Step step, bool changed)
+{
     if (!changed)
         return false;
 
@@ -130,6 +237,14 @@ bool History::apply(const Step& step, bool forward, Board& board)
             paste_area(picture, tile.area, forward ? tile.after : tile.before);
     }
     const Side& side = forward ? step.after : step.before;
+    if (synced_picture_) {
+        if (step.whole_before)
+            synced_picture_ = forward ? *step.whole_after : *step.whole_before;
+        else
+            for (const Tile& tile : step.tiles)
+                copy_into(*synced_picture_, tile.area, forward ? tile.after : tile.before);
+        synced_side_ = side;
+    }
     picture.state = side.drawing;
     picture.resolution = side.resolution;
     picture.transparent = side.transparent;

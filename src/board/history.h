@@ -36,6 +36,16 @@ public:
     // (false too for a step larger than the whole limit, which also empties the history).
     bool record(const EditState& before, const Board& after);
 
+    // The window's way to record, without a copy of the whole picture per command: the history
+    // keeps the state as of the last sync, record or undo, and a step compares only the tiles
+    // under the areas the picture marks changed (Picture::changed). So every change to the
+    // picture between two calls must be marked and not yet taken; a view takes them afterwards.
+    // `sync` takes the board's whole state as the start of the next step (after opening);
+    // record(after) records the step from there to `after` and starts the next one at `after`.
+    // Without a sync first it only syncs and records nothing.
+    void sync(const Board& board);
+    bool record(const Board& after);
+
     // Restores the state before the last step / after the next one and marks the restored areas
     // of the picture changed. Returns false when there is nothing to undo / redo.
     bool undo(Board& board);
@@ -74,6 +84,14 @@ private:
     };
 
     bool apply(const Step& step, bool forward, Board& board);
+    static Side side_of(const Board& board);
+    static Step start_step(const Side& before, const Board& after);
+    // Adds a step built from the synced state or from a captured one; false when it changed nothing.
+    bool push(Step step, bool changed);
+
+    // The state the next step starts from, when synced.
+    std::optional<Picture> synced_picture_;
+    Side synced_side_;
 
     std::deque<Step> steps_;
     std::size_t position_ = 0; // steps_[0 .. position_) can be undone

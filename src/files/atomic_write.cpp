@@ -2,6 +2,7 @@
 
 #include "picture/error.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +34,8 @@ public:
         const std::filesystem::path folder = folder_of(target);
         // Hidden, beside the target, so the final move stays within one file system. Created with
         // the usual 0666 less the umask, as any file the user writes, and never over another file.
-        static unsigned serial = 0;
+        // Atomic: files may be written from several threads.
+        static std::atomic<unsigned> serial = 0;
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = ".";
             name += target.filename().string();
@@ -66,7 +68,7 @@ public:
     int set_mode(mode_t mode) { return ::fchmod(fd_, mode) == 0 ? 0 : errno; }
 
     // Returns 0, or the errno of the first failure.
-    int write_all_and_close(std::span<const std::uint8_t> bytes, bool flush)
+    int write_all(std::span<const std::uint8_t> bytes)
     {
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -77,6 +79,10 @@ public:
                 return n < 0 ? errno : ENOSPC;
             done += std::size_t(n);
         }
+        return 0;
+    }
+    int close(bool flush)
+    {
         // On disk before it takes its name, or a crash could leave an empty file under that name.
         if (flush && ::fsync(fd_) != 0 && errno != EINVAL)
             return errno;
@@ -163,7 +169,26 @@ std::string display_name(const std::filesystem::path& path)
     return path.parent_path() == "." ? path.filename().string() : path.string();
 }
 
+namespace {
+
+// Writes each part to the temporary file, failing with the name the user gave.
+ByteSink sink(TemporaryFile& temporary, const std::filesystem::path& shown)
+{
+    return [&temporary, &shown](std::span<const std::uint8_t> part) {
+        if (const int error = temporary.write_all(part))
+            fail("write", shown, error);
+    };
+}
+
+} // namespace
+
 bool write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           Placement placement, Durability durability)
+{
+    return write_file_atomically(path, [bytes](const ByteSink& sink) { sink(bytes); }, placement, durability);
+}
+
+bool write_file_atomically(const std::filesystem::path& path, const std::function<void(const ByteSink&)>& produce,
                            Placement placement, Durability durability)
 {
     const bool flush = durability == Durability::flush_now;
@@ -180,7 +205,8 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
             if (const int error = temporary.set_mode(existing.st_mode & 07777))
                 fail("write", path, error);
         }
-        if (const int error = temporary.write_all_and_close(bytes, flush))
+        produce(sink(temporary, path));
+        if (const int error = temporary.close(flush))
             fail("write", path, error);
         if (::rename(temporary.path().c_str(), target.c_str()) != 0)
             fail("write", path, errno);
@@ -192,7 +218,8 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
         return true;
     }
     TemporaryFile temporary(path, path);
-    if (const int error = temporary.write_all_and_close(bytes, flush))
+    produce(sink(temporary, path));
+    if (const int error = temporary.close(flush))
         fail("write", path, error);
     bool renamed = false;
     const int error = move_if_free(temporary.path(), path, renamed);
@@ -211,6 +238,16 @@ bool write_file_atomically(const std::filesystem::path& path, std::span<const st
 
 void flush_to_disk(std::span<const std::filesystem::path> files, const std::filesystem::path& folder)
 {
+    // Writing every file back first lets the file system allocate and commit them together;
+    // flushed one by one from the start, each file cost a commit of its own (1.2-1.8 s for a
+    // thousand small files against 0.15-0.5 s). A file this fails on is named by its fsync below.
+    for (const std::filesystem::path& file : files) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            ::close(fd);
+        }
+    }
     for (const std::filesystem::path& file : files) {
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)

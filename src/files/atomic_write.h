@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@ enum class Durability {
 // replaces, and writes through a symbolic link to its target, beside that target.
 // Throws UserError naming the file and the reason; the temporary file is removed on every failure.
 bool write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           Placement placement, Durability durability = Durability::flush_now);
+
+// The same, with the bytes made in parts: `produce` hands each part in order to the sink it is
+// given, so a large file need never be held whole. An exception from `produce` ends the write
+// and removes the temporary file.
+using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
+bool write_file_atomically(const std::filesystem::path& path, const std::function<void(const ByteSink&)>& produce,
                            Placement placement, Durability durability = Durability::flush_now);
 
 // Flushes each file, then the folder that names them, to disk: what Durability::later left to do.

@@ -28,15 +28,14 @@ Picture load_picture(const std::filesystem::path& path)
 bool save_picture(const std::filesystem::path& path, const Picture& picture, BmpDepth depth, Placement placement,
                   Durability durability)
 {
-    std::vector<std::uint8_t> bytes;
     try {
-        bytes = encode_bmp(picture, depth);
+        return write_file_atomically(
+            path, [&](const ByteSink& sink) { encode_bmp_parts(picture, depth, sink); }, placement, durability);
     } catch (const BmpError& e) {
         throw UserError("Cannot write \"" + display_name(path) + "\": " + e.what());
     } catch (const std::bad_alloc&) {
         throw UserError("Cannot write \"" + display_name(path) + "\": there is not enough memory to encode the picture");
     }
-    return write_file_atomically(path, bytes, placement, durability);
 }
 
 } // namespace boardmime

@@ -4,6 +4,7 @@
 #include "picture/error.h"
 
 #include <charconv>
+#include <new>
 #include <sys/stat.h>
 
 namespace boardmime {
@@ -72,6 +73,21 @@ std::int32_t find_last_snapshot(const std::filesystem::path& folder)
 
 void save_next_snapshot(Series& series, const Picture& picture, Durability durability)
 {
+    std::vector<std::uint8_t> file;
+    try {
+        file = encode_bmp(picture, BmpDepth::rgb24);
+    } catch (const BmpError& e) {
+        throw UserError("Cannot write \"" + display_name(series.folder / snapshot_name(series.number + 1)) +
+                        "\": " + e.what());
+    } catch (const std::bad_alloc&) {
+        throw UserError("Cannot write \"" + display_name(series.folder / snapshot_name(series.number + 1)) +
+                        "\": there is not enough memory to encode the picture");
+    }
+    write_next_snapshot(series, file, durability);
+}
+
+void write_next_snapshot(Series& series, std::span<const std::uint8_t> file, Durability durability)
+{
     // Another program may take a free name between our check and our write; then we move on.
     // Anything else holding the name stops the save, since skipping it would end the series there.
     for (;;) {
@@ -80,7 +96,7 @@ void save_next_snapshot(Series& series, const Picture& picture, Durability durab
         while (snapshot_exists(series.folder, series.number));
         const std::filesystem::path path = series.folder / snapshot_name(series.number);
         refuse_what_is_in_the_way(path);
-        if (save_picture(path, picture, BmpDepth::rgb24, Placement::only_if_free, durability))
+        if (write_file_atomically(path, file, Placement::only_if_free, durability))
             return;
         refuse_what_is_in_the_way(path);
     }

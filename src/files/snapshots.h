@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace boardmime {
@@ -33,5 +34,10 @@ std::int32_t find_last_snapshot(const std::filesystem::path& folder);
 // one that failed, as does a name held by anything but a regular file (a folder, a fifo, a link
 // to nothing), which is left alone.
 void save_next_snapshot(Series& series, const Picture& picture, Durability durability = Durability::flush_now);
+
+// The same for a snapshot already encoded as a BMP file: `file` is written under the first free
+// number, with the same search, placement and failures.
+void write_next_snapshot(Series& series, std::span<const std::uint8_t> file,
+                         Durability durability = Durability::flush_now);
 
 } // namespace boardmime

@@ -620,4 +620,41 @@ std::vector<std::uint8_t> encode_bmp(const Picture& picture, BmpDepth depth)
     return out;
 }
 
+void encode_bmp_parts(const Picture& picture, BmpDepth depth,
+                      const std::function<void(std::span<const std::uint8_t>)>& sink)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        unsupported("a picture with no pixels cannot be saved");
+    if (picture.width() > max_bmp_side || picture.height() > max_bmp_side)
+        throw BmpError(BmpFault::too_large, "the picture is too large to save as a bitmap");
+
+    std::unordered_map<std::uint32_t, std::uint8_t> index;
+    const std::vector<Colour> palette =
+        depth == BmpDepth::palette8 ? build_palette(picture, index) : std::vector<Colour>{};
+    std::vector<std::uint8_t> head;
+    write_headers(head, picture, unsigned(depth), std::uint32_t(palette.size()));
+    for (Colour c : palette) {
+        head.push_back(c.blue());
+        head.push_back(c.green());
+        head.push_back(c.red());
+        head.push_back(0);
+    }
+    sink(head);
+    // Rows through a buffer of half a megabyte that stays in the cache while the system copies
+    // from it. Each write costs a call into the file system: parts of 16 KiB made saving the
+    // window's picture 2.5 times the plain write of its bytes, 64 KiB 2.0, 512 KiB 1.85.
+    const std::size_t stride = std::size_t(row_stride(std::uint64_t(picture.width()), unsigned(depth)));
+    const std::size_t rows_per_part = std::max<std::size_t>(1, (std::size_t(512) << 10) / stride);
+    std::vector<std::uint8_t> part(stride * rows_per_part);
+    std::size_t filled = 0;
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        write_row(part.data() + filled, picture.row(y), depth, index, stride);
+        filled += stride;
+        if (filled == part.size() || y == 0) {
+            sink(std::span(part.data(), filled));
+            filled = 0;
+        }
+    }
+}
+
 } // namespace boardmime

@@ -57,6 +57,8 @@ public:
     // A new picture counts as changed all over. Precondition for mark_changed: `area` lies in bounds().
     void mark_changed(Rect area);
     std::vector<Rect> take_changed();
+    // The areas changed since the last take_changed(), left for the view to take.
+    const std::vector<Rect>& changed() const { return changed_; }
 
     // A transparent picture leaves the target's pixels wherever it shows its key colour,
     // the colour of its bottom-left pixel.

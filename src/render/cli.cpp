@@ -4,22 +4,27 @@
 #include "files/snapshots.h"
 #include "picture/error.h"
 #include "positions/notation.h"
+#include "render/ordered_pool.h"
 #include "render/render.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <deque>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <variant>
 
 namespace boardmime {
 
 namespace {
 
-constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--banner] [--format bmp|png] [FILE]
+constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--banner] [--format bmp|png] [--jobs N] [FILE]
 
 Renders game positions written as text into the pictures that the Boardmime window would save
 for them, reading FILE, or standard input when FILE is missing or "-".
@@ -58,6 +63,8 @@ Options:
   --out DIR   the folder to write into (default: the current directory); it must exist
   --banner    also stamp the result banner, as "Which Wins?" does (on a game's last picture only)
   --format F  bmp (the default: the files "Save" and "Move Data" write) or png
+  --jobs N    draw and encode on N threads (default: the number of cores); the files, their
+              numbers and the manifest are the same for every N
   --help      show this help
 
 A line that is not a position or game is reported on standard error with its line number and
@@ -69,11 +76,14 @@ taken, or a file that cannot be read or written (rendering stops at a write fail
 command line that is not understood.
 )";
 
+constexpr unsigned max_jobs = 256;
+
 struct Options {
     std::filesystem::path folder = ".";
     bool banner = false;
     bool help = false;
     PictureFormat format = PictureFormat::bmp;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     std::optional<std::string> file;
 };
 
@@ -106,6 +116,21 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
             if (!format)
                 return "unknown format \"" + name + "\" (use bmp or png)";
             options.format = *format;
+        } else if (argument == "--jobs" || argument.starts_with("--jobs=")) {
+            std::string count;
+            if (argument == "--jobs") {
+                if (++i == arguments.size())
+                    return std::string("--jobs needs a number of threads, 1 or more");
+                count = arguments[i];
+            } else {
+                count = argument.substr(7);
+            }
+            unsigned jobs = 0;
+            const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), jobs);
+            if (error != std::errc() || end != count.data() + count.size() || jobs < 1)
+                return "--jobs needs a number of threads, 1 or more, not \"" + count + "\"";
+            // More threads than that only hold more pictures in memory.
+            options.jobs = std::min(jobs, max_jobs);
         } else if (argument.size() > 1 && argument.front() == '-') {
             return "unknown option " + argument;
         } else if (options.file) {
@@ -200,58 +225,110 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     int status = 0;
     std::size_t rendered = 0;
 
-    // Renders one record; false after a write failure, which ends the run.
-    const auto render_record = [&](const Record& record) {
-        // The whole game is played first, so that a bad move leaves nothing of it behind.
-        const auto positions = positions_of(record);
-        if (const auto* bad = std::get_if<ReplayError>(&positions)) {
-            err << "line " << record.line << ": " << bad->message() << "; the game was not rendered\n";
+    // Pictures are drawn and encoded on the pool's threads; everything else happens here, in
+    // input order: messages, numbers and writes, the manifest and progress. So the files, the
+    // manifest and the messages are the same for every number of threads.
+    struct Pending {
+        std::string message; // a bad line or game, when there is no picture
+        std::size_t line = 0;
+        std::optional<std::size_t> move; // a game's move number
+        std::future<Renderer::Encoded> picture;
+    };
+    OrderedPool<Renderer::Encoded> pool(options.jobs);
+    std::deque<Pending> pending;
+    // Enough to keep every thread busy while the oldest picture is written.
+    const std::size_t in_flight = 4 * std::size_t(options.jobs);
+
+    // Writes or reports the oldest pending item; false after a write failure, which ends the run.
+    const auto finish_oldest = [&] {
+        Pending item = std::move(pending.front());
+        pending.pop_front();
+        if (!item.picture.valid()) {
+            err << item.message << '\n';
             status = 1;
             return true;
         }
-        const auto& all = std::get<std::vector<Position>>(positions);
-        for (std::size_t move = 0; move < all.size(); ++move) {
-            const bool last = move + 1 == all.size();
-            Renderer::Written written;
-            try {
-                written = renderer.render(all[move], options.banner && last);
-            } catch (...) {
-                // A folder that refuses one write refuses the rest; stop rather than repeat it.
-                err << "line " << record.line << ": " << failure_message(std::current_exception()) << '\n';
-                status = 1;
-                return false;
-            }
-            written_files.push_back(options.folder / snapshot_file_name(written.number, options.format));
-            if (written.move_data)
-                written_files.push_back(options.folder / move_data_name(written.number, options.format));
-            if (!written.move_data) {
-                err << "line " << record.line << ": " << move_data_name(written.number, options.format)
-                    << " already exists and was left as it was; " << snapshot_file_name(written.number, options.format)
-                    << " was written without its move data\n";
-                status = 1;
-            }
-            out << record.line << '\t' << (record.kind == Record::Kind::game ? std::to_string(move) : std::string("-"))
-                << '\t' << snapshot_file_name(written.number, options.format) << '\t'
-                << (written.move_data ? move_data_name(written.number, options.format) : std::string("-")) << '\t'
-                << board_cells(written.board_state.cells) << '\t' << side_letter(written.turn) << '\t'
-                << written.board_state.black_count << '\t' << written.board_state.white_count << '\n';
-            ++rendered;
-            if (total ? *total > progress_threshold && (rendered % progress_step == 0 || rendered == *total)
-                      : rendered > progress_threshold && rendered % progress_step == 0) {
-                err << "rendered " << rendered;
-                if (total)
-                    err << " of " << *total;
-                err << '\n';
-            }
+        Renderer::Written written;
+        try {
+            written = renderer.place(item.picture.get());
+        } catch (...) {
+            // A folder that refuses one write refuses the rest; stop rather than repeat it.
+            err << "line " << item.line << ": " << failure_message(std::current_exception()) << '\n';
+            status = 1;
+            return false;
+        }
+        written_files.push_back(options.folder / snapshot_file_name(written.number, options.format));
+        if (written.move_data)
+            written_files.push_back(options.folder / move_data_name(written.number, options.format));
+        if (!written.move_data) {
+            err << "line " << item.line << ": " << move_data_name(written.number, options.format)
+                << " already exists and was left as it was; " << snapshot_file_name(written.number, options.format)
+                << " was written without its move data\n";
+            status = 1;
+        }
+        out << item.line << '\t' << (item.move ? std::to_string(*item.move) : std::string("-")) << '\t'
+            << snapshot_file_name(written.number, options.format) << '\t'
+            << (written.move_data ? move_data_name(written.number, options.format) : std::string("-")) << '\t'
+            << board_cells(written.board_state.cells) << '\t' << side_letter(written.turn) << '\t'
+            << written.board_state.black_count << '\t' << written.board_state.white_count << '\n';
+        ++rendered;
+        if (total ? *total > progress_threshold && (rendered % progress_step == 0 || rendered == *total)
+                  : rendered > progress_threshold && rendered % progress_step == 0) {
+            err << "rendered " << rendered;
+            if (total)
+                err << " of " << *total;
+            err << '\n';
         }
         return true;
     };
-    // Errors go out as they come; records are rendered in input order.
+    const auto message = [](std::string text) {
+        Pending item;
+        item.message = std::move(text);
+        return item;
+    };
+    const auto add = [&](Pending item) {
+        pending.push_back(std::move(item));
+        while (pending.size() > in_flight)
+            if (!finish_oldest())
+                return false;
+        return true;
+    };
+    const auto finish_all = [&] {
+        while (!pending.empty())
+            if (!finish_oldest())
+                return false;
+        return true;
+    };
+
+    // Queues one record's pictures; false after a write failure, which ends the run.
+    const auto render_record = [&](const Record& record) {
+        // The whole game is played first, so that a bad move leaves nothing of it behind.
+        auto positions = positions_of(record);
+        if (const auto* bad = std::get_if<ReplayError>(&positions))
+            return add(message("line " + std::to_string(record.line) + ": " + bad->message() +
+                               "; the game was not rendered"));
+        auto& all = std::get<std::vector<Position>>(positions);
+        for (std::size_t move = 0; move < all.size(); ++move) {
+            const bool banner = options.banner && move + 1 == all.size();
+            Pending item;
+            item.line = record.line;
+            if (record.kind == Record::Kind::game)
+                item.move = move;
+            item.picture = pool.submit([&renderer, position = std::move(all[move]), banner] {
+                // Each thread draws on its own board, kept from one picture to the next.
+                thread_local Board work;
+                return renderer.encode(position, banner, work);
+            });
+            if (!add(std::move(item)))
+                return false;
+        }
+        return true;
+    };
     const auto handle = [&](const std::vector<ReadResult>& results) {
         for (const auto& result : results) {
             if (const auto* bad = std::get_if<NotationError>(&result)) {
-                err << bad->message() << '\n';
-                status = 1;
+                if (!add(message(bad->message())))
+                    return false;
             } else if (!render_record(std::get<Record>(result))) {
                 return false;
             }
@@ -264,12 +341,14 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     while (std::getline(*input, line))
         if (!handle(reader.feed(line)))
             return finish(1);
+    if (!finish_all())
+        return finish(1);
     if (input->bad()) {
         err << "boardmime-render: Cannot read " << (options.file ? "\"" + *options.file + "\"" : "standard input")
             << '\n';
         return finish(1);
     }
-    if (!handle(reader.finish()))
+    if (!handle(reader.finish()) || !finish_all())
         return finish(1);
     return finish(status);
 }

@@ -3,6 +3,8 @@
 #include "board/move_data.h"
 #include "commands/position_picture.h"
 #include "files/picture_file.h"
+#include "picture/bmp.h"
+#include "picture/error.h"
 #include "picture/png.h"
 
 namespace boardmime {
@@ -13,9 +15,8 @@ const char* extension(PictureFormat format) { return format == PictureFormat::pn
 
 // The next free PNG snapshot above the series' number, written there: the same search and
 // exclusive placement as for BMP snapshots, over the .png names.
-void save_next_png_snapshot(Series& series, const Picture& picture, Durability durability)
+void write_next_png_snapshot(Series& series, std::span<const std::uint8_t> bytes, Durability durability)
 {
-    const std::vector<std::uint8_t> bytes = encode_png(picture);
     for (;;) {
         std::filesystem::path path;
         std::error_code unused; // a name that cannot be looked at is tried, and the write says why
@@ -24,6 +25,15 @@ void save_next_png_snapshot(Series& series, const Picture& picture, Durability d
         while (std::filesystem::is_regular_file(path, unused));
         if (write_file_atomically(path, bytes, Placement::only_if_free, durability))
             return;
+    }
+}
+
+std::vector<std::uint8_t> encode_file(const Picture& picture, PictureFormat format, BmpDepth depth)
+{
+    try {
+        return format == PictureFormat::png ? encode_png(picture) : encode_bmp(picture, depth);
+    } catch (const BmpError& e) {
+        throw UserError(std::string("Cannot encode the picture: ") + e.what());
     }
 }
 
@@ -64,23 +74,30 @@ Renderer::Written Renderer::render(const Position& position) { return render(pos
 
 Renderer::Written Renderer::render(const Position& position, bool banner)
 {
-    work_ = start_;
-    draw_position(work_, position, banner);
+    return place(encode(position, banner, work_));
+}
+
+Renderer::Encoded Renderer::encode(const Position& position, bool banner, Board& work) const
+{
+    work = start_;
+    draw_position(work, position, banner);
+    return {encode_file(work.picture, format_, BmpDepth::rgb24),
+            encode_file(render_move_data(work.last_count), format_, BmpDepth::rgb32), work.last_count, work.turn};
+}
+
+Renderer::Written Renderer::place(const Encoded& encoded)
+{
     // Flushed once for the whole run by its caller (flush_to_disk): per file it made bulk saving slow.
     // The search for the next number starts after the last one written rather than at 1, which
     // would stat every earlier snapshot again for each position.
     if (format_ == PictureFormat::png)
-        save_next_png_snapshot(series_, work_.picture, Durability::later);
+        write_next_png_snapshot(series_, encoded.snapshot, Durability::later);
     else
-        save_next_snapshot(series_, work_.picture, Durability::later);
-    Written written{series_.number, false, work_.last_count, work_.turn};
+        write_next_snapshot(series_, encoded.snapshot, Durability::later);
+    Written written{series_.number, false, encoded.board_state, encoded.turn};
     const std::filesystem::path move_data = series_.folder / move_data_name(written.number, format_);
-    const Picture move_picture = render_move_data(work_.last_count);
-    written.move_data = format_ == PictureFormat::png
-                            ? write_file_atomically(move_data, encode_png(move_picture), Placement::only_if_free,
-                                                    Durability::later)
-                            : save_picture(move_data, move_picture, BmpDepth::rgb32, Placement::only_if_free,
-                                           Durability::later);
+    written.move_data =
+        write_file_atomically(move_data, encoded.move_data, Placement::only_if_free, Durability::later);
     return written;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace boardmime {
 
@@ -50,6 +51,20 @@ public:
     Written render(const Position& position);
     // The same, with or without the banner whatever the renderer was made with.
     Written render(const Position& position, bool banner);
+
+    // A position's two files, encoded and not yet named: the expensive part of render, which
+    // several threads may run at once. `work` is the caller's board to draw on, reused so that
+    // its picture's memory is not fetched afresh each time.
+    struct Encoded {
+        std::vector<std::uint8_t> snapshot;
+        std::vector<std::uint8_t> move_data;
+        BoardState board_state;
+        Turn turn = Turn::black;
+    };
+    Encoded encode(const Position& position, bool banner, Board& work) const;
+    // Writes encoded files under the next free number: the part of render that must run in
+    // input order, so that the numbers do not depend on how many threads encode.
+    Written place(const Encoded& encoded);
 
 private:
     Board start_;

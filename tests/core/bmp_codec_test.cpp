@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace boardmime {
@@ -112,6 +113,33 @@ TEST(BmpWriter, RoundTripsOddWidthAtEveryDepth)
         EXPECT_EQ(back.resolution, p.resolution);
         EXPECT_FALSE(back.transparent);
         EXPECT_EQ(back.state.pen_colour, DrawingState{}.pen_colour);
+    }
+}
+
+// Saving writes the file in parts; joined, they must be the whole file, whatever the depth, the
+// row padding and a last part shorter than the others (the window's picture has 480 rows of
+// 1 644 bytes at 24 bits, 318 to a part).
+TEST(BmpWriter, PartsJoinedAreTheWholeFile)
+{
+    const struct {
+        BmpDepth depth;
+        Picture picture;
+    } cases[] = {
+        {BmpDepth::rgb24, gradient(548, 480)},
+        {BmpDepth::rgb24, gradient(47, 33)},
+        {BmpDepth::rgb32, gradient(548, 480)},
+        {BmpDepth::palette8, few_colours(47, 33)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.depth));
+        std::vector<std::uint8_t> joined;
+        int parts = 0;
+        encode_bmp_parts(c.picture, c.depth, [&](std::span<const std::uint8_t> part) {
+            joined.insert(joined.end(), part.begin(), part.end());
+            ++parts;
+        });
+        EXPECT_EQ(joined, encode_bmp(c.picture, c.depth));
+        EXPECT_GE(parts, 2);
     }
 }
 

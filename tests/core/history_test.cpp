@@ -105,6 +105,58 @@ TEST(History, UndoWalksBackEveryStepExactlyAndRedoReplaysThem)
     EXPECT_FALSE(history.redo(state.board));
 }
 
+// The window's recording keeps the last state and compares only the areas the picture marks
+// changed. Driven as the window drives it (the view takes the marks after each step), it must
+// make the same steps as comparing whole captured pictures, also after undo, redo and a reload
+// of another size, and undo must then walk back exactly.
+TEST(History, RecordingFromTheSyncedStateMakesTheStepsOfWholeComparison)
+{
+    Program whole = started_state();
+    Program synced = started_state();
+    History by_capture;
+    History by_sync;
+    EXPECT_FALSE(by_sync.record(synced.board)) << "without a sync, the first record only syncs";
+    std::vector<EditState> states{capture_edit_state(whole.board)};
+    const auto edit = [&](const std::function<void(Program&)>& command, const char* name) {
+        const EditState before = capture_edit_state(whole.board);
+        command(whole);
+        whole.board.picture.take_changed();
+        const bool recorded = by_capture.record(before, whole.board);
+        command(synced);
+        EXPECT_EQ(by_sync.record(synced.board), recorded) << name;
+        synced.board.picture.take_changed();
+        EXPECT_EQ(by_sync.bytes(), by_capture.bytes()) << name;
+        EXPECT_TRUE(same_edit_state(capture_edit_state(whole.board), synced)) << name;
+    };
+    const auto undo = [&](bool forward) {
+        const bool done = forward ? by_capture.redo(whole.board) : by_capture.undo(whole.board);
+        EXPECT_EQ(forward ? by_sync.redo(synced.board) : by_sync.undo(synced.board), done);
+        whole.board.picture.take_changed();
+        synced.board.picture.take_changed();
+        EXPECT_TRUE(same_edit_state(capture_edit_state(whole.board), synced));
+    };
+    for (const Command& command : editing_commands)
+        edit(command.run, command.name);
+    undo(false);
+    undo(false);
+    undo(true);
+    // A new step after an undo starts from the undone picture, not from the one last recorded.
+    edit([](Program& s) { place_disc(s.board, {3, 4}); }, "disc after an undo");
+    edit([](Program& s) { place_disc(s.board, {3, 4}); }, "the same disc again");
+    edit([](Program& s) {
+             s.board.picture = Picture(40, 30, colours::lime);
+             recount(s.board);
+         },
+         "reload of another size");
+    edit([](Program& s) { s.board.picture.fill({2, 2, 9, 9}, colours::black); }, "drawing on it");
+    undo(false);
+    undo(false);
+    edit([](Program& s) { place_disc(s.board, {0, 7}); }, "disc after undoing the reload");
+    while (by_capture.can_undo())
+        undo(false);
+    EXPECT_FALSE(by_sync.can_undo());
+}
+
 TEST(History, CommandsThatChangeNothingMakeNoStep)
 {
     const Command idle[] = {

@@ -7,7 +7,9 @@
 #include "render/cli.h"
 #include "render/render.h"
 
+#include <algorithm>
 #include <csignal>
+#include <map>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -155,6 +157,49 @@ TEST_F(RenderCli, PngNamesAreNumberedOverThePngSeriesAndNeverOverwrite)
     EXPECT_EQ(Bytes(png.begin() + 1, png.begin() + 4), (Bytes{'P', 'N', 'G'}));
 }
 
+TEST_F(RenderCli, EveryNumberOfJobsWritesTheSameFilesManifestAndMessages)
+{
+    // Positions, games, a bad line and a bad game, over earlier files: a snapshot to skip and a
+    // stray move-data file to report, so that numbering and messages depend on order.
+    std::string input = "f5 d6 c3 d3 c4\n" + empty_board + " X\nnonsense\n" + black_corner + " O\nf5 f5\n";
+    for (int i = 0; i < 6; ++i)
+        input += std::string(std::size_t(i), 'X') + std::string(std::size_t(64 - i), 'O') + (i % 2 ? " X\n" : " O\n");
+    input += "e6f4e3f6g5d6e7f5c5\n";
+
+    for (const std::string format : {"bmp", "png"}) {
+        std::map<std::string, Bytes> first_files;
+        Outcome first;
+        for (const std::string jobs : {"1", "2", "3"}) {
+            SCOPED_TRACE(format + " with --jobs " + jobs);
+            const fs::path out = folder / (format + jobs);
+            fs::create_directory(out);
+            write_bytes(out / ("QX003." + format), {'o', 'l', 'd'});
+            write_bytes(out / ("QX006-move." + format), {'o', 'l', 'd'});
+            const Outcome result =
+                run({"--out", out.string(), "--format", format, "--jobs", jobs, "--banner"}, input);
+            std::map<std::string, Bytes> files;
+            for (const std::string& name : entries(out))
+                files[name] = read_bytes(out / name);
+            if (jobs == "1") {
+                first = result;
+                first_files = files;
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1 + 24); // the header and a row each
+                EXPECT_EQ(files.size(), 2u + 2 * 24 - 1);
+                EXPECT_EQ(result.err, "line 1: QX006-move." + format + " already exists and was left as it was; QX006." +
+                                          format + " was written without its move data\n"
+                                          "line 3: unknown cell 'n' at column 1\n"
+                                          "line 5: move 2 (f5): the square is taken; the game was not rendered\n");
+                continue;
+            }
+            EXPECT_EQ(result.status, first.status);
+            EXPECT_EQ(result.out, first.out);
+            EXPECT_EQ(result.err, first.err);
+            EXPECT_TRUE(files == first_files) << "the files differ from those of --jobs 1";
+        }
+    }
+}
+
 TEST_F(RenderCli, AWriteFailureStopsTheRunWithTheFilesName)
 {
     // A file size limit in a child makes the first snapshot fail as a full disk would.
@@ -191,6 +236,10 @@ TEST_F(RenderCli, CommandLineMistakes)
         {out_args({"--format", "gif"}), 2, "boardmime-render: unknown format \"gif\" (use bmp or png)\n"},
         {out_args({"--format=PNG"}), 2, "boardmime-render: unknown format \"PNG\" (use bmp or png)\n"},
         {out_args({"--format"}), 2, "boardmime-render: --format needs bmp or png\n"},
+        {out_args({"--jobs", "0"}), 2, "boardmime-render: --jobs needs a number of threads, 1 or more, not \"0\"\n"},
+        {out_args({"--jobs=-2"}), 2, "boardmime-render: --jobs needs a number of threads, 1 or more, not \"-2\"\n"},
+        {out_args({"--jobs", "2x"}), 2, "boardmime-render: --jobs needs a number of threads, 1 or more, not \"2x\"\n"},
+        {out_args({"--jobs"}), 2, "boardmime-render: --jobs needs a number of threads, 1 or more\n"},
         {out_args({(folder / "missing.txt").string()}), 1,
          "boardmime-render: Cannot open \"" + (folder / "missing.txt").string() + "\": No such file or directory\n"},
         {{"--out", (folder / "nowhere").string()}, 1,

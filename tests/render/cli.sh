@@ -38,4 +38,15 @@ grep -qx $'1\t-\tQX001.png\tQX001-move.png\t'"$empty"$'\tX\t0\t0' "$work/list" |
 status=0
 "$program" --format jpeg --out "$work/png" "$work/positions.txt" 2>/dev/null || status=$?
 [[ $status == 2 && $(ls "$work/png" | wc -l) == 2 ]] || fail "an unknown format gave status $status or wrote files"
+for jobs in 1 2; do
+    mkdir "$work/jobs$jobs"
+    "$program" --jobs "$jobs" --format png --out "$work/jobs$jobs" "$work/positions.txt" \
+        > "$work/list$jobs" 2> "$work/errors$jobs" || true
+done
+diff -r "$work/jobs1" "$work/jobs2" >/dev/null || fail "--jobs 2 wrote other files than --jobs 1"
+cmp -s "$work/list1" "$work/list2" || fail "--jobs 2 gave another manifest than --jobs 1"
+cmp -s "$work/errors1" "$work/errors2" || fail "--jobs 2 gave other messages than --jobs 1"
+status=0
+"$program" --jobs 0 --out "$work/png" "$work/positions.txt" 2>/dev/null || status=$?
+[[ $status == 2 && $(ls "$work/png" | wc -l) == 2 ]] || fail "--jobs 0 gave status $status or wrote files"
 echo "boardmime-render: ok"
