@@ -268,6 +268,12 @@ void TForm1::run(const std::function<void()>& command)
         // The step is lost, not the picture: record() changes the history only once the step is built.
         if (error.isEmpty())
             error = QString::fromStdString(failure_message(std::current_exception()));
+        // Older steps no longer lead to this picture; start again from it if there is memory for that.
+        history_.clear();
+        try {
+            history_.sync(program_.board);
+        } catch (...) {
+        }
     }
     show_state();
     if (!error.isEmpty())
