@@ -44,6 +44,7 @@ public:
     // record(after) records the step from there to `after` and starts the next one at `after`.
     // Without a sync first it only syncs and records nothing.
     void sync(const Board& board);
+    bool synced() const { return synced_picture_.has_value(); }
     bool record(const Board& after);
 
     // Restores the state before the last step / after the next one and marks the restored areas

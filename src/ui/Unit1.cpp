@@ -86,9 +86,7 @@ TForm1::TForm1(const std::filesystem::path& folder, QWidget* parent)
     create_menu();
     connect_events();
     FormCreate();
-    // Undo starts from the picture the window opened on.
     opening_ = false;
-    history_.sync(program_.board);
 }
 
 QString TForm1::error_title()
@@ -256,6 +254,10 @@ void TForm1::run(const std::function<void()>& command)
     // Opening the window makes no step.
     QString error;
     try {
+        // Undo starts from the picture the window opened on, copied only once a command comes, so
+        // that opening the window costs no second picture.
+        if (!opening_ && !history_.synced())
+            history_.sync(program_.board);
         command();
     } catch (...) {
         error = QString::fromStdString(failure_message(std::current_exception()));
