@@ -589,25 +589,36 @@ Picture decode_bmp(std::span<const std::uint8_t> bytes)
     return picture;
 }
 
-std::vector<std::uint8_t> encode_bmp(const Picture& picture, BmpDepth depth)
+namespace {
+
+// The headers and the colour table of a picture about to be written, after the checks that it
+// can be; `index` gets each palette colour's entry.
+std::vector<std::uint8_t> file_head(const Picture& picture, BmpDepth depth,
+                                    std::unordered_map<std::uint32_t, std::uint8_t>& index)
 {
     if (picture.width() <= 0 || picture.height() <= 0)
         unsupported("a picture with no pixels cannot be saved");
     if (picture.width() > max_bmp_side || picture.height() > max_bmp_side)
         throw BmpError(BmpFault::too_large, "the picture is too large to save as a bitmap");
-
-    std::unordered_map<std::uint32_t, std::uint8_t> index;
     const std::vector<Colour> palette =
         depth == BmpDepth::palette8 ? build_palette(picture, index) : std::vector<Colour>{};
-
-    std::vector<std::uint8_t> out;
-    write_headers(out, picture, unsigned(depth), std::uint32_t(palette.size()));
+    std::vector<std::uint8_t> head;
+    write_headers(head, picture, unsigned(depth), std::uint32_t(palette.size()));
     for (Colour c : palette) {
-        out.push_back(c.blue());
-        out.push_back(c.green());
-        out.push_back(c.red());
-        out.push_back(0);
+        head.push_back(c.blue());
+        head.push_back(c.green());
+        head.push_back(c.red());
+        head.push_back(0);
     }
+    return head;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encode_bmp(const Picture& picture, BmpDepth depth)
+{
+    std::unordered_map<std::uint32_t, std::uint8_t> index;
+    std::vector<std::uint8_t> out = file_head(picture, depth, index);
     const std::size_t stride = std::size_t(row_stride(std::uint64_t(picture.width()), unsigned(depth)));
     // Each row is made in a small buffer and appended: sizing the whole vector first would fill
     // it with zeros, one more pass over memory than the rows themselves.
@@ -623,23 +634,8 @@ std::vector<std::uint8_t> encode_bmp(const Picture& picture, BmpDepth depth)
 void encode_bmp_parts(const Picture& picture, BmpDepth depth,
                       const std::function<void(std::span<const std::uint8_t>)>& sink)
 {
-    if (picture.width() <= 0 || picture.height() <= 0)
-        unsupported("a picture with no pixels cannot be saved");
-    if (picture.width() > max_bmp_side || picture.height() > max_bmp_side)
-        throw BmpError(BmpFault::too_large, "the picture is too large to save as a bitmap");
-
     std::unordered_map<std::uint32_t, std::uint8_t> index;
-    const std::vector<Colour> palette =
-        depth == BmpDepth::palette8 ? build_palette(picture, index) : std::vector<Colour>{};
-    std::vector<std::uint8_t> head;
-    write_headers(head, picture, unsigned(depth), std::uint32_t(palette.size()));
-    for (Colour c : palette) {
-        head.push_back(c.blue());
-        head.push_back(c.green());
-        head.push_back(c.red());
-        head.push_back(0);
-    }
-    sink(head);
+    sink(file_head(picture, depth, index));
     // Rows through a buffer of half a megabyte that stays in the cache while the system copies
     // from it. Each write costs a call into the file system: parts of 16 KiB made saving the
     // window's picture 2.5 times the plain write of its bytes, 64 KiB 2.0, 512 KiB 1.85.
