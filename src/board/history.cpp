@@ -18,7 +18,7 @@ std::vector<Colour> copy_area(const Picture& picture, Rect area)
     return pixels;
 }
 
-void paste_area(Picture& picture, Rect area, const std::vector<Colour>& pixels)
+void copy_into(Picture& picture, Rect area, const std::vector<Colour>& pixels)
 {
     auto from = pixels.begin();
     for (int y = area.top; y < area.bottom; ++y) {
@@ -26,6 +26,12 @@ void paste_area(Picture& picture, Rect area, const std::vector<Colour>& pixels)
         std::copy(from, from + area.width(), to.begin());
         from += area.width();
     }
+}
+
+// Puts pixels back into a picture a view shows, so the view repaints them.
+void paste_area(Picture& picture, Rect area, const std::vector<Colour>& pixels)
+{
+    copy_into(picture, area, pixels);
     picture.mark_changed(area);
 }
 
@@ -78,13 +84,6 @@ History::Step History::start_step(const Side& before, const Board& after)
 
 namespace {
 
-bool sides_differ(const EditState& before, const Board& after)
-{
-    return before.last_count != after.last_count || before.turn != after.turn ||
-           before.picture.resolution != after.picture.resolution ||
-           before.picture.transparent != after.picture.transparent;
-}
-
 // The tiles of a picture of `bounds` that meet any of `areas`, each once, in reading order.
 std::vector<Rect> tiles_under(const std::vector<Rect>& areas, Rect bounds, int side)
 {
@@ -107,16 +106,6 @@ std::vector<Rect> tiles_under(const std::vector<Rect>& areas, Rect bounds, int s
     return tiles;
 }
 
-void copy_into(Picture& picture, Rect area, const std::vector<Colour>& pixels)
-{
-    auto from = pixels.begin();
-    for (int y = area.top; y < area.bottom; ++y) {
-        auto to = picture.row(y).subspan(std::size_t(area.left), std::size_t(area.width()));
-        std::copy(from, from + area.width(), to.begin());
-        from += area.width();
-    }
-}
-
 } // namespace
 
 bool History::record(const EditState& before, const Board& after)
@@ -126,7 +115,7 @@ bool History::record(const EditState& before, const Board& after)
     Step step = start_step({before.last_count, before.turn, old_picture.state, old_picture.resolution,
                             old_picture.transparent},
                            after);
-    bool changed = sides_differ(before, after);
+    bool changed = sides_differ(step.before, step.after);
 
     if (old_picture.width() != new_picture.width() || old_picture.height() != new_picture.height()) {
         step.whole_before = old_picture;
@@ -164,10 +153,7 @@ bool History::record(const Board& after)
     Picture& old_picture = *synced_picture_;
     const Picture& new_picture = after.picture;
     Step step = start_step(synced_side_, after);
-    const Side& a = step.before;
-    const Side& b = step.after;
-    bool changed = a.board_state != b.board_state || a.turn != b.turn || a.resolution != b.resolution ||
-                   a.transparent != b.transparent;
+    bool changed = sides_differ(step.before, step.after);
     try {
         if (old_picture.width() != new_picture.width() || old_picture.height() != new_picture.height()) {
             step.whole_before = std::move(old_picture);
@@ -191,8 +177,14 @@ bool History::record(const Board& after)
         synced_picture_.reset();
         throw;
     }
-    synced_side_ = b;
+    synced_side_ = step.after;
     return push(std::move(step), changed);
+}
+
+bool History::sides_differ(const Side& before, const Side& after)
+{
+    return before.board_state != after.board_state || before.turn != after.turn ||
+           before.resolution != after.resolution || before.transparent != after.transparent;
 }
 
 bool History::push(Step step, bool changed)

@@ -87,6 +87,8 @@ private:
     bool apply(const Step& step, bool forward, Board& board);
     static Side side_of(const Board& board);
     static Step start_step(const Side& before, const Board& after);
+    // Whether a step changes more than the drawing state, which alone makes no step.
+    static bool sides_differ(const Side& before, const Side& after);
     // Adds a step built from the synced state or from a captured one; false when it changed nothing.
     bool push(Step step, bool changed);
 

@@ -87,48 +87,50 @@ struct Options {
     std::optional<std::string> file;
 };
 
+// The value of an option given as "--name VALUE" or "--name=VALUE", moving `i` past it; nothing
+// when `arguments[i]` is not that option; `missing` when the value is.
+std::optional<std::string> option_value(const std::vector<std::string>& arguments, std::size_t& i,
+                                        std::string_view name, bool& missing)
+{
+    const std::string& argument = arguments[i];
+    if (argument == name) {
+        missing = ++i == arguments.size();
+        return missing ? std::string() : arguments[i];
+    }
+    if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=')
+        return argument.substr(name.size() + 1);
+    return std::nullopt;
+}
+
 // Returns the options, or the reason the command line is not understood.
 std::variant<Options, std::string> parse_arguments(const std::vector<std::string>& arguments)
 {
     Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        bool missing = false;
         if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--banner") {
             options.banner = true;
-        } else if (argument == "--out") {
-            if (++i == arguments.size())
+        } else if (const auto folder = option_value(arguments, i, "--out", missing)) {
+            if (missing)
                 return std::string("--out needs a folder");
-            options.folder = arguments[i];
-        } else if (argument.starts_with("--out=")) {
-            options.folder = argument.substr(6);
-        } else if (argument == "--format" || argument.starts_with("--format=")) {
-            std::string name;
-            if (argument == "--format") {
-                if (++i == arguments.size())
-                    return std::string("--format needs bmp or png");
-                name = arguments[i];
-            } else {
-                name = argument.substr(9);
-            }
-            const auto format = picture_format_named(name);
+            options.folder = *folder;
+        } else if (const auto name = option_value(arguments, i, "--format", missing)) {
+            if (missing)
+                return std::string("--format needs bmp or png");
+            const auto format = picture_format_named(*name);
             if (!format)
-                return "unknown format \"" + name + "\" (use bmp or png)";
+                return "unknown format \"" + *name + "\" (use bmp or png)";
             options.format = *format;
-        } else if (argument == "--jobs" || argument.starts_with("--jobs=")) {
-            std::string count;
-            if (argument == "--jobs") {
-                if (++i == arguments.size())
-                    return std::string("--jobs needs a number of threads, 1 or more");
-                count = arguments[i];
-            } else {
-                count = argument.substr(7);
-            }
+        } else if (const auto count = option_value(arguments, i, "--jobs", missing)) {
+            if (missing)
+                return std::string("--jobs needs a number of threads, 1 or more");
             unsigned jobs = 0;
-            const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), jobs);
-            if (error != std::errc() || end != count.data() + count.size() || jobs < 1)
-                return "--jobs needs a number of threads, 1 or more, not \"" + count + "\"";
+            const auto [end, error] = std::from_chars(count->data(), count->data() + count->size(), jobs);
+            if (error != std::errc() || end != count->data() + count->size() || jobs < 1)
+                return "--jobs needs a number of threads, 1 or more, not \"" + *count + "\"";
             // More threads than that only hold more pictures in memory.
             options.jobs = std::min(jobs, max_jobs);
         } else if (argument.size() > 1 && argument.front() == '-') {

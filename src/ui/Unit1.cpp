@@ -244,7 +244,10 @@ void TForm1::FormCreate()
     setFixedSize(672, 480);
     place_controls();
     series_looked_at_ = false;
-    run([this] { start_up(program_); });
+    run([this] {
+        start_up(program_);
+        series_reloaded();
+    });
 }
 
 void TForm1::run(const std::function<void()>& command)
@@ -297,6 +300,13 @@ void TForm1::show_state()
     (program_.board.turn == Turn::white ? White1 : Black1)->setChecked(true);
     Image1->refresh();
     show_status();
+}
+
+void TForm1::series_reloaded()
+{
+    // A reload has just searched the series: its number is the last one, no need to look again.
+    series_length_ = program_.series.number;
+    series_looked_at_ = true;
 }
 
 void TForm1::show_status()
@@ -410,6 +420,7 @@ void TForm1::Button6Click()
     series_looked_at_ = false;
     run([this] {
         make_templates(program_);
+        series_reloaded();
         last_written_ = "Wrote QX000W.bmp and QX000B.bmp";
     });
 }
@@ -458,6 +469,7 @@ void TForm1::open_folder(const QString& folder)
     series_looked_at_ = false;
     run([this, folder] {
         boardmime::open_folder(program_, std::filesystem::path(folder.toStdString()));
+        series_reloaded();
         last_written_.clear();
     });
 }

@@ -120,6 +120,7 @@ private:
     void show_state();
     void create_menu();
     void show_status();
+    void series_reloaded();
 
     Program program_;
     Point pointer_; // the last pointer position over the picture
