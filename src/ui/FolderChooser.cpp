@@ -35,6 +35,11 @@ FolderChooser::FolderChooser(const QString& start, QWidget* parent) : QDialog(pa
         line_->setText(QDir::toNativeSeparators(absolute));
         line_->selectAll();
     };
+    // A listing is sorted a moment after it arrives, which moves the start out of view again.
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this, absolute] {
+        if (!line_->isModified() && tree_->currentIndex() == model_->index(absolute))
+            tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connect(model_, &QFileSystemModel::directoryLoaded, this, [this, absolute, show_start](const QString& path) {
         if (absolute.startsWith(path) && !line_->isModified())
             show_start();

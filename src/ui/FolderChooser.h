@@ -19,6 +19,7 @@ public:
 
     QString folder() const;
     QLineEdit* line() const { return line_; }
+    QTreeView* tree() const { return tree_; }
 
     // Shows the chooser and returns the folder chosen, or an empty string when it was cancelled.
     static QString choose(const QString& start, QWidget* parent);

@@ -18,10 +18,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,29 @@ TEST_F(Folders, AWindowGivenAFolderLoadsAndSavesThereNotInTheCurrentDirectory)
     for (const char* name : {"QX003.bmp", "QX000W.bmp", "QX000B.bmp", "MoveData.bmp"})
         EXPECT_TRUE(QFile::exists(elsewhere.path() + "/" + name)) << name;
     EXPECT_TRUE(QDir().entryList(QDir::Files).isEmpty()) << "nothing is written in the current directory";
+}
+
+TEST_F(Folders, TheChooserShowsItsStartFolderInTheTree)
+{
+    // Enough neighbours that the start lies far below the top of the tree once they are sorted.
+    QTemporaryDir parent;
+    for (int i = 0; i < 80; ++i)
+        ASSERT_TRUE(QDir(parent.path()).mkpath(QString("n%1/inner").arg(i, 2, 10, QChar('0'))));
+    const QString start = QDir(parent.path() + "/n79/inner").absolutePath();
+    FolderChooser chooser(start);
+    chooser.show();
+    QTreeView* tree = chooser.tree();
+    const auto start_in_view = [&] {
+        const QModelIndex current = tree->currentIndex();
+        return current.isValid() && current.data(QFileSystemModel::FilePathRole).toString() == start &&
+               tree->viewport()->rect().contains(tree->visualRect(current));
+    };
+    // Listings keep arriving and being sorted for a while; the start must be in view once they
+    // have, not just for a moment in between.
+    EXPECT_TRUE(QTest::qWaitFor(start_in_view, 5000));
+    QTest::qWait(500);
+    EXPECT_TRUE(start_in_view());
+    EXPECT_EQ(chooser.folder(), start);
 }
 
 TEST_F(Folders, TheChooserOpensTheFolderTypedAndThatIsOneUndoStep)
