@@ -24,8 +24,7 @@ wait_for_file "$files/QX001.bmp"
 [ "$(pixel_of "$files/QX001.bmp" 255 203)" = "$panel" ] || fail "QX001.bmp is not the cleared board"
 click_at 141 89
 click_at 608 228
-capture_picture "$work/reloaded.ppm"
-[ "$(differing_pixels "$work/reloaded.ppm" "$files/QX001.bmp")" = "0" ] || fail "\"Reload Last\" did not show QX001.bmp"
+expect_screen "$work/reloaded.ppm" "$files/QX001.bmp" "\"Reload Last\" did not show QX001.bmp"
 
 # "Which Wins?" stamps the result panel; "Save" then writes QX002.bmp with it.
 click_at 608 196
@@ -33,8 +32,7 @@ click_at 608 92
 wait_for_file "$files/QX002.bmp"
 [ "$(pixel_of "$files/QX002.bmp" 190 195)" = "$(pixel_of "$(dirname "$0")/../../src/assets/Image10.bmp" 6 4)" ] ||
     fail "QX002.bmp does not show the result panel"
-capture_picture "$work/banner.ppm"
-[ "$(differing_pixels "$work/banner.ppm" "$files/QX002.bmp")" = "0" ] || fail "the screen differs from QX002.bmp"
+expect_screen "$work/banner.ppm" "$files/QX002.bmp" "the screen differs from QX002.bmp"
 
 # "Move Data" of the cleared board: all red but the cross.
 click_at 608 292

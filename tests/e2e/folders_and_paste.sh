@@ -21,20 +21,16 @@ wait_for_file "$series/QX003.bmp"
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "files written in the current directory: $(ls -A "$work/elsewhere")"
 
 # Page Up from the last shows the one before, as the file holds it; Save then takes QX004.
-capture_picture "$work/at3.ppm"
-[ "$(differing_pixels "$work/at3.ppm" "$series/QX003.bmp")" = "0" ] || fail "the screen is not QX003.bmp"
+expect_screen "$work/at3.ppm" "$series/QX003.bmp" "the screen is not QX003.bmp"
 xdotool key Prior
 sleep 0.5
-capture_picture "$work/at2.ppm"
-[ "$(differing_pixels "$work/at2.ppm" "$series/QX002.bmp")" = "0" ] || fail "Page Up did not show QX002.bmp"
+expect_screen "$work/at2.ppm" "$series/QX002.bmp" "Page Up did not show QX002.bmp"
 xdotool key Prior Prior
 sleep 0.5
-capture_picture "$work/at1.ppm"
-[ "$(differing_pixels "$work/at1.ppm" "$series/QX001.bmp")" = "0" ] || fail "Page Up did not stop at QX001.bmp"
+expect_screen "$work/at1.ppm" "$series/QX001.bmp" "Page Up did not stop at QX001.bmp"
 xdotool key Next
 sleep 0.5
-capture_picture "$work/at2b.ppm"
-[ "$(differing_pixels "$work/at2b.ppm" "$series/QX002.bmp")" = "0" ] || fail "Page Down did not show QX002.bmp"
+expect_screen "$work/at2b.ppm" "$series/QX002.bmp" "Page Down did not show QX002.bmp"
 xdotool key ctrl+s
 wait_for_file "$series/QX004.bmp"
 cmp -s "$series/QX004.bmp" "$series/QX002.bmp" || fail "QX004.bmp is not the picture shown"
@@ -51,8 +47,7 @@ xdotool type --delay 20 "$other"
 sleep 0.3
 xdotool key Return
 sleep 1
-capture_picture "$work/other.ppm"
-[ "$(differing_pixels "$work/other.ppm" "$other/QX002.bmp")" = "0" ] || fail "Ctrl+O did not show the other folder's last snapshot"
+expect_screen "$work/other.ppm" "$other/QX002.bmp" "Ctrl+O did not show the other folder's last snapshot"
 click_at 608 150 # the keyboard back to the window: this display has no window manager to do it
 xdotool key ctrl+s
 wait_for_file "$other/QX003.bmp"
@@ -65,18 +60,15 @@ capture_picture "$work/before-paste.ppm"
 printf '%s' "$line" | xclip -selection clipboard
 xdotool key ctrl+v
 sleep 0.5
-capture_picture "$work/pasted.ppm"
-[ "$(differing_pixels "$work/pasted.ppm" "$work/rendered/QX001.bmp")" = "0" ] || fail "Ctrl+V differs from the renderer's snapshot"
+expect_screen "$work/pasted.ppm" "$work/rendered/QX001.bmp" "Ctrl+V differs from the renderer's snapshot"
 xdotool key ctrl+z
 sleep 0.5
-capture_picture "$work/undone.ppm"
-[ "$(differing_pixels "$work/undone.ppm" "$work/before-paste.ppm")" = "0" ] || fail "Ctrl+Z did not take the paste back"
+expect_screen "$work/undone.ppm" "$work/before-paste.ppm" "Ctrl+Z did not take the paste back"
 printf 'not a position' | xclip -selection clipboard
 xdotool key ctrl+v
 answer_error_box "bad text pasted"
 click_at 608 150
-capture_picture "$work/after-bad.ppm"
-[ "$(differing_pixels "$work/after-bad.ppm" "$work/before-paste.ppm")" = "0" ] || fail "bad text changed the picture"
+expect_screen "$work/after-bad.ppm" "$work/before-paste.ppm" "bad text changed the picture"
 click_at 608 460
 expect_program_ends "\"Exit\""
 

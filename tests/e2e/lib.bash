@@ -80,6 +80,12 @@ differing_pixels() {
     compare -metric AE "$1" "$2" null: 2>&1 || true
 }
 
+# Captures the window's picture to $1 and fails with $3 unless it is $2 pixel for pixel.
+expect_screen() {
+    capture_picture "$1"
+    [ "$(differing_pixels "$1" "$2")" = "0" ] || fail "$3"
+}
+
 # The colour of one pixel of a picture file as "r,g,b".
 pixel_of() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:

@@ -9,8 +9,7 @@ files="$work/files"
 # The screen shows exactly the picture that "Save" writes.
 click_at 608 92
 wait_for_file "$files/QX001.bmp"
-capture_picture "$work/screen1.ppm"
-[ "$(differing_pixels "$work/screen1.ppm" "$files/QX001.bmp")" = "0" ] || fail "the screen differs from QX001.bmp"
+expect_screen "$work/screen1.ppm" "$files/QX001.bmp" "the screen differs from QX001.bmp"
 [ "$(stat -c %s "$files/QX001.bmp")" = "789174" ] || fail "QX001.bmp has the wrong size"
 
 # A primary click on cell (0, 0) stamps Black's disc; a secondary click on (1, 0) places nothing.
@@ -32,8 +31,7 @@ wait_for_file "$files/QX002.bmp"
 [ "$(pixel_of "$files/QX002.bmp" 179 89)" != "0,0,0" ] || fail "the secondary click placed a disc"
 [ "$(pixel_of "$files/QX002.bmp" 217 89)" = "255,255,255" ] || fail "no white disc on cell (2, 0)"
 [ "$(pixel_of "$files/QX002.bmp" 85 219)" = "0,0,0" ] || fail "Black's indicators are not shown"
-capture_picture "$work/screen2.ppm"
-[ "$(differing_pixels "$work/screen2.ppm" "$files/QX002.bmp")" = "0" ] || fail "the screen differs from QX002.bmp"
+expect_screen "$work/screen2.ppm" "$files/QX002.bmp" "the screen differs from QX002.bmp"
 
 click_at 608 460
 expect_program_ends "\"Exit\""
