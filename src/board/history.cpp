@@ -46,43 +46,7 @@ bool same_area(const Picture& a, const Picture& b, Rect area)
     return true;
 }
 
-std::size_t picture_bytes(const Picture& picture)
-{
-    return picture.pixels().size_bytes() + sizeof(Picture);
-}
-
-} // namespace
-
-EditState capture_edit_state(const Board& board)
-{
-    return {board.picture, board.last_count, board.turn};
-}
-
-void History::clear()
-{
-    steps_.clear();
-    position_ = 0;
-    bytes_ = 0;
-}
-
-History::Side History::side_of(const Board& board)
-{
-    const Picture& picture = board.picture;
-    return {board.last_count, board.turn, picture.state, picture.resolution, picture.transparent};
-}
-
-History::Step History::start_step(const Side& before, const Board& after)
-{
-    Step step;
-    step.before = before;
-    step.after = side_of(after);
-    step.bytes = sizeof(Step);
-    step.width = after.picture.width();
-    step.height = after.picture.height();
-    return step;
-}
-
-namespace {
+std::size_t picture_bytes(const Picture& picture) { return picture.pixels().size_bytes() + sizeof(Picture); }
 
 // The tiles of a picture of `bounds` that meet any of `areas`, each once, in reading order.
 std::vector<Rect> tiles_under(const std::vector<Rect>& areas, Rect bounds, int side)
@@ -102,39 +66,24 @@ std::vector<Rect> tiles_under(const std::vector<Rect>& areas, Rect bounds, int s
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
             if (marked[std::size_t(row) * std::size_t(columns) + std::size_t(column)])
-                tiles.push_back(Rect{column * side, row * side, (column + 1) * side, (row + 1) * side}.intersected(bounds));
+                tiles.push_back(
+                    Rect{column * side, row * side, (column + 1) * side, (row + 1) * side}.intersected(bounds));
     return tiles;
 }
 
 } // namespace
 
-bool History::record(const EditState& before, const Board& after)
+void History::clear()
 {
-    const Picture& old_picture = before.picture;
-    const Picture& new_picture = after.picture;
-    Step step = start_step({before.last_count, before.turn, old_picture.state, old_picture.resolution,
-                            old_picture.transparent},
-                           after);
-    bool changed = sides_differ(step.before, step.after);
+    steps_.clear();
+    position_ = 0;
+    bytes_ = 0;
+}
 
-    if (old_picture.width() != new_picture.width() || old_picture.height() != new_picture.height()) {
-        step.whole_before = old_picture;
-        step.whole_after = new_picture;
-        step.bytes += picture_bytes(old_picture) + picture_bytes(new_picture);
-        changed = true;
-    } else {
-        for (int top = 0; top < step.height; top += tile_side)
-            for (int left = 0; left < step.width; left += tile_side) {
-                const Rect tile =
-                    Rect{left, top, left + tile_side, top + tile_side}.intersected(new_picture.bounds());
-                if (same_area(old_picture, new_picture, tile))
-                    continue;
-                step.tiles.push_back({tile, copy_area(old_picture, tile), copy_area(new_picture, tile)});
-                step.bytes += sizeof(Tile) + 2 * step.tiles.back().before.size() * sizeof(Colour);
-            }
-        changed = changed || !step.tiles.empty();
-    }
-    return push(std::move(step), changed);
+History::Side History::side_of(const Board& board)
+{
+    const Picture& picture = board.picture;
+    return {board.last_count, board.turn, picture.state, picture.resolution, picture.transparent};
 }
 
 void History::sync(const Board& board)
@@ -152,7 +101,12 @@ bool History::record(const Board& after)
     }
     Picture& old_picture = *synced_picture_;
     const Picture& new_picture = after.picture;
-    Step step = start_step(synced_side_, after);
+    Step step;
+    step.before = synced_side_;
+    step.after = side_of(after);
+    step.bytes = sizeof(Step);
+    step.width = new_picture.width();
+    step.height = new_picture.height();
     bool changed = sides_differ(step.before, step.after);
     try {
         if (old_picture.width() != new_picture.width() || old_picture.height() != new_picture.height()) {

@@ -9,21 +9,12 @@
 
 namespace boardmime {
 
-// What undo and redo bring back: the board picture (pixels, drawing state, resolution), what the
-// last recount read, and the side to move. The snapshot number, the pointer and the files are not
-// part of it.
-struct EditState {
-    Picture picture;
-    BoardState last_count;
-    Turn turn = Turn::black;
-};
-
-EditState capture_edit_state(const Board& board);
-
 // A linear undo history of the commands that changed the board picture, the board state or the
 // turn. A step keeps only the 32 x 32 tiles whose pixels changed, before and after, unless the
 // picture changed size (a reload of another picture), which keeps both pictures whole. The steps
-// together never hold more than the byte limit; the oldest go first to make room.
+// together never hold more than the byte limit; the oldest go first to make room. Undo and redo
+// bring back the picture (pixels, drawing state, resolution), what the last recount read and the
+// side to move; the snapshot number, the pointer and the files are not part of a step.
 class History {
 public:
     static constexpr std::size_t default_byte_limit = std::size_t(64) << 20;
@@ -31,18 +22,15 @@ public:
 
     explicit History(std::size_t byte_limit = default_byte_limit) : byte_limit_(byte_limit) {}
 
-    // Records the change from `before` to the state now as one step, dropping any redo steps.
-    // A command that changed nothing records nothing. Returns whether a step was recorded
-    // (false too for a step larger than the whole limit, which also empties the history).
-    bool record(const EditState& before, const Board& after);
-
-    // The window's way to record, without a copy of the whole picture per command: the history
-    // keeps the state as of the last sync, record or undo, and a step compares only the tiles
-    // under the areas the picture marks changed (Picture::changed). So every change to the
-    // picture between two calls must be marked and not yet taken; a view takes them afterwards.
-    // `sync` takes the board's whole state as the start of the next step (after opening);
-    // record(after) records the step from there to `after` and starts the next one at `after`.
-    // Without a sync first it only syncs and records nothing.
+    // Recording without a copy of the whole picture per command: the history keeps the state as
+    // of the last sync, record or undo, and a step compares only the tiles under the areas the
+    // picture marks changed (Picture::changed). So every change to the picture between two calls
+    // must be marked and not yet taken; a view takes them afterwards.
+    // `sync` takes the board's whole state as the start of the next step (after opening).
+    // record(after) records the step from there to `after` as one step, dropping any redo steps,
+    // and starts the next one at `after`. A command that changed nothing records nothing. Returns
+    // whether a step was recorded: false without a sync first (it only syncs), and false for a
+    // step larger than the whole limit, which also empties the history.
     void sync(const Board& board);
     bool synced() const { return synced_picture_.has_value(); }
     bool record(const Board& after);
@@ -86,10 +74,9 @@ private:
 
     bool apply(const Step& step, bool forward, Board& board);
     static Side side_of(const Board& board);
-    static Step start_step(const Side& before, const Board& after);
     // Whether a step changes more than the drawing state, which alone makes no step.
     static bool sides_differ(const Side& before, const Side& after);
-    // Adds a step built from the synced state or from a captured one; false when it changed nothing.
+    // Adds a step; false when it changed nothing.
     bool push(Step step, bool changed);
 
     // The state the next step starts from, when synced.

@@ -25,6 +25,15 @@ Program started_state()
     return state;
 }
 
+// Everything undo promises to bring back.
+struct EditState {
+    Picture picture;
+    BoardState last_count;
+    Turn turn = Turn::black;
+};
+
+EditState capture(const Board& board) { return {board.picture, board.last_count, board.turn}; }
+
 // Everything undo promises to bring back, compared exactly.
 testing::AssertionResult same_edit_state(const EditState& expected, const Program& actual)
 {
@@ -51,8 +60,9 @@ testing::AssertionResult differences_marked(const Picture& a, const Picture& b, 
 {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) &&
-                std::none_of(marked.begin(), marked.end(), [&](Rect r) { return r.contains({x, y}); }))
+            if (a.pixel(x, y) != b.pixel(x, y) && std::none_of(marked.begin(), marked.end(), [&](Rect r) {
+                    return r.contains({x, y});
+                }))
                 return testing::AssertionFailure() << "(" << x << ", " << y << ") changed but is not marked";
     return testing::AssertionSuccess();
 }
@@ -62,26 +72,42 @@ struct Command {
     std::function<void(Program&)> run;
 };
 
+// Runs a command and records it as the window does: the view takes the marked areas afterwards.
+bool run_recorded(History& history, Program& state, const std::function<void(Program&)>& command)
+{
+    command(state);
+    const bool recorded = history.record(state.board);
+    state.board.picture.take_changed();
+    return recorded;
+}
+
 const std::vector<Command> editing_commands = {
-    {"disc on (0, 0)", [](Program& s) { place_disc(s.board, {0, 0}); }},
+    {"disc on (0, 0)",
+     [](Program& s) {
+         place_disc(s.board, {0, 0});
+     }},
     {"White to move", [](Program& s) { set_turn(s.board, Turn::white); }},
-    {"disc on (7, 7)", [](Program& s) { place_disc(s.board, {7, 7}); }},
+    {"disc on (7, 7)",
+     [](Program& s) {
+         place_disc(s.board, {7, 7});
+     }},
     {"banner", [](Program& s) { show_result(s.board); }},
     {"Black to move", [](Program& s) { set_turn(s.board, Turn::black); }},
-    {"disc over the banner", [](Program& s) { place_disc(s.board, {3, 3}); }},
+    {"disc over the banner",
+     [](Program& s) {
+         place_disc(s.board, {3, 3});
+     }},
 };
 
 TEST(History, UndoWalksBackEveryStepExactlyAndRedoReplaysThem)
 {
     Program state = started_state();
     History history;
-    std::vector<EditState> states{capture_edit_state(state.board)};
+    history.sync(state.board);
+    std::vector<EditState> states{capture(state.board)};
     for (const Command& command : editing_commands) {
-        const EditState before = capture_edit_state(state.board);
-        command.run(state);
-        state.board.picture.take_changed();
-        EXPECT_TRUE(history.record(before, state.board)) << command.name;
-        states.push_back(capture_edit_state(state.board));
+        EXPECT_TRUE(run_recorded(history, state, command.run)) << command.name;
+        states.push_back(capture(state.board));
     }
     ASSERT_EQ(history.undo_steps(), editing_commands.size());
     // The commands draw in small areas only: the steps hold far less than the pictures would.
@@ -91,7 +117,8 @@ TEST(History, UndoWalksBackEveryStepExactlyAndRedoReplaysThem)
         const Picture shown = state.board.picture;
         ASSERT_TRUE(history.undo(state.board));
         EXPECT_TRUE(same_edit_state(states[i], state)) << "undo of " << editing_commands[i].name;
-        EXPECT_TRUE(differences_marked(shown, state.board.picture, state.board.picture.take_changed())) << editing_commands[i].name;
+        EXPECT_TRUE(differences_marked(shown, state.board.picture, state.board.picture.take_changed()))
+            << editing_commands[i].name;
     }
     EXPECT_FALSE(history.undo(state.board));
     EXPECT_TRUE(same_edit_state(states.front(), state));
@@ -100,68 +127,65 @@ TEST(History, UndoWalksBackEveryStepExactlyAndRedoReplaysThem)
         const Picture shown = state.board.picture;
         ASSERT_TRUE(history.redo(state.board));
         EXPECT_TRUE(same_edit_state(states[i + 1], state)) << "redo of " << editing_commands[i].name;
-        EXPECT_TRUE(differences_marked(shown, state.board.picture, state.board.picture.take_changed())) << editing_commands[i].name;
+        EXPECT_TRUE(differences_marked(shown, state.board.picture, state.board.picture.take_changed()))
+            << editing_commands[i].name;
     }
     EXPECT_FALSE(history.redo(state.board));
 }
 
-// The window's recording keeps the last state and compares only the areas the picture marks
-// changed. Driven as the window drives it (the view takes the marks after each step), it must
-// make the same steps as comparing whole captured pictures, also after undo, redo and a reload
-// of another size, and undo must then walk back exactly.
-TEST(History, RecordingFromTheSyncedStateMakesTheStepsOfWholeComparison)
+// A step starts from what the last record, undo or redo left, also across a reload of another
+// size; undo then walks back exactly through what a linear history holds.
+TEST(History, AStepStartsFromWhatUndoAndRedoLeft)
 {
-    Program whole = started_state();
-    Program synced = started_state();
-    History by_capture;
-    History by_sync;
-    EXPECT_FALSE(by_sync.record(synced.board)) << "without a sync, the first record only syncs";
-    std::vector<EditState> states{capture_edit_state(whole.board)};
+    Program state = started_state();
+    History history;
+    EXPECT_FALSE(history.record(state.board)) << "without a sync, the first record only syncs";
+    std::vector<EditState> states{capture(state.board)};
+    std::size_t at = 0;
     const auto edit = [&](const std::function<void(Program&)>& command, const char* name) {
-        const EditState before = capture_edit_state(whole.board);
-        command(whole);
-        whole.board.picture.take_changed();
-        const bool recorded = by_capture.record(before, whole.board);
-        command(synced);
-        EXPECT_EQ(by_sync.record(synced.board), recorded) << name;
-        synced.board.picture.take_changed();
-        EXPECT_EQ(by_sync.bytes(), by_capture.bytes()) << name;
-        EXPECT_TRUE(same_edit_state(capture_edit_state(whole.board), synced)) << name;
+        ASSERT_TRUE(run_recorded(history, state, command)) << name;
+        states.resize(at + 1); // a new step drops what could have been redone
+        states.push_back(capture(state.board));
+        ++at;
     };
-    const auto undo = [&](bool forward) {
-        const bool done = forward ? by_capture.redo(whole.board) : by_capture.undo(whole.board);
-        EXPECT_EQ(forward ? by_sync.redo(synced.board) : by_sync.undo(synced.board), done);
-        whole.board.picture.take_changed();
-        synced.board.picture.take_changed();
-        EXPECT_TRUE(same_edit_state(capture_edit_state(whole.board), synced));
+    const auto step = [&](bool forward) {
+        ASSERT_TRUE(forward ? history.redo(state.board) : history.undo(state.board));
+        state.board.picture.take_changed();
+        at = forward ? at + 1 : at - 1;
+        EXPECT_TRUE(same_edit_state(states[at], state)) << "at step " << at;
     };
     for (const Command& command : editing_commands)
         edit(command.run, command.name);
-    undo(false);
-    undo(false);
-    undo(true);
-    // A new step after an undo starts from the undone picture, not from the one last recorded.
+    step(false);
+    step(false);
+    step(true);
     edit([](Program& s) { place_disc(s.board, {3, 4}); }, "disc after an undo");
-    edit([](Program& s) { place_disc(s.board, {3, 4}); }, "the same disc again");
-    edit([](Program& s) {
-             s.board.picture = Picture(40, 30, colours::lime);
-             recount(s.board);
-         },
-         "reload of another size");
+    EXPECT_FALSE(run_recorded(history, state, [](Program& s) {
+        place_disc(s.board, {3, 4});
+    })) << "the same disc again";
+    edit(
+        [](Program& s) {
+            s.board.picture = Picture(40, 30, colours::lime);
+            recount(s.board);
+        },
+        "reload of another size");
     edit([](Program& s) { s.board.picture.fill({2, 2, 9, 9}, colours::black); }, "drawing on it");
-    undo(false);
-    undo(false);
+    step(false);
+    step(false);
     edit([](Program& s) { place_disc(s.board, {0, 7}); }, "disc after undoing the reload");
-    while (by_capture.can_undo())
-        undo(false);
-    EXPECT_FALSE(by_sync.can_undo());
+    while (history.can_undo())
+        step(false);
+    EXPECT_EQ(at, 0u);
 }
 
 TEST(History, CommandsThatChangeNothingMakeNoStep)
 {
     const Command idle[] = {
         {"the turn already selected", [](Program& s) { set_turn(s.board, Turn::black); }},
-        {"a click outside the board", [](Program& s) { click_board(s.board, {10, 10}); }},
+        {"a click outside the board",
+         [](Program& s) {
+             click_board(s.board, {10, 10});
+         }},
         {"a recount of an unchanged board", [](Program& s) { recount(s.board); }},
         {"only the drawing state", [](Program& s) { s.board.picture.set_pen_colour(colours::lime); }},
         {"only the snapshot number", [](Program& s) { ++s.series.number; }},
@@ -169,12 +193,11 @@ TEST(History, CommandsThatChangeNothingMakeNoStep)
     for (const Command& command : idle) {
         Program state = started_state();
         History history;
-        place_disc(state.board, {2, 2});
-        ASSERT_TRUE(history.record(capture_edit_state(started_state().board), state.board));
+        history.sync(state.board);
+        ASSERT_TRUE(run_recorded(history, state, [](Program& s) { place_disc(s.board, {2, 2}); }));
         history.undo(state.board);
-        const EditState before = capture_edit_state(state.board);
-        command.run(state);
-        EXPECT_FALSE(history.record(before, state.board)) << command.name;
+        state.board.picture.take_changed();
+        EXPECT_FALSE(run_recorded(history, state, command.run)) << command.name;
         // A command that recorded nothing also leaves the redo step in place.
         EXPECT_TRUE(history.can_redo()) << command.name;
     }
@@ -186,9 +209,8 @@ TEST(History, ATurnChangeWithoutNewPixelsIsStillAStep)
     Program state = started_state();
     draw_turn_indicators(state.board.picture, panel, Turn::white);
     History history;
-    const EditState before = capture_edit_state(state.board);
-    set_turn(state.board, Turn::white);
-    ASSERT_TRUE(history.record(before, state.board));
+    history.sync(state.board);
+    ASSERT_TRUE(run_recorded(history, state, [](Program& s) { set_turn(s.board, Turn::white); }));
     ASSERT_TRUE(history.undo(state.board));
     EXPECT_EQ(state.board.turn, Turn::black);
 }
@@ -197,18 +219,15 @@ TEST(History, ANewStepAfterUndoDropsTheRedoSteps)
 {
     Program state = started_state();
     History history;
-    for (Cell cell : {Cell{0, 0}, Cell{1, 1}, Cell{2, 2}}) {
-        const EditState before = capture_edit_state(state.board);
-        place_disc(state.board, cell);
-        history.record(before, state.board);
-    }
+    history.sync(state.board);
+    for (Cell cell : {Cell{0, 0}, Cell{1, 1}, Cell{2, 2}})
+        run_recorded(history, state, [cell](Program& s) { place_disc(s.board, cell); });
     history.undo(state.board);
     history.undo(state.board);
+    state.board.picture.take_changed();
     ASSERT_EQ(history.redo_steps(), 2u);
-    const EditState before = capture_edit_state(state.board);
-    set_turn(state.board, Turn::white);
-    const EditState after = capture_edit_state(state.board);
-    ASSERT_TRUE(history.record(before, state.board));
+    ASSERT_TRUE(run_recorded(history, state, [](Program& s) { set_turn(s.board, Turn::white); }));
+    const EditState after = capture(state.board);
     EXPECT_EQ(history.redo_steps(), 0u);
     EXPECT_EQ(history.undo_steps(), 2u);
     EXPECT_FALSE(history.redo(state.board));
@@ -224,9 +243,8 @@ TEST(History, UndoLeavesTheSnapshotNumberAlone)
 {
     Program state = started_state();
     History history;
-    const EditState before = capture_edit_state(state.board);
-    place_disc(state.board, {4, 4});
-    history.record(before, state.board);
+    history.sync(state.board);
+    run_recorded(history, state, [](Program& s) { place_disc(s.board, {4, 4}); });
     state.series.number = 7;
     history.undo(state.board);
     EXPECT_EQ(state.series.number, 7);
@@ -236,14 +254,16 @@ TEST(History, AReloadOfAPictureOfAnotherSizeIsUndoneWhole)
 {
     Program state = started_state();
     History history;
-    const EditState before = capture_edit_state(state.board);
-    Picture loaded(40, 30, colours::lime);
-    loaded.resolution = {3780, 3780};
-    state.board.picture = loaded;
-    recount(state.board);
-    state.board.turn = Turn::white;
-    const EditState after = capture_edit_state(state.board);
-    ASSERT_TRUE(history.record(before, state.board));
+    history.sync(state.board);
+    const EditState before = capture(state.board);
+    ASSERT_TRUE(run_recorded(history, state, [](Program& s) {
+        Picture loaded(40, 30, colours::lime);
+        loaded.resolution = {3780, 3780};
+        s.board.picture = loaded;
+        recount(s.board);
+        s.board.turn = Turn::white;
+    }));
+    const EditState after = capture(state.board);
 
     ASSERT_TRUE(history.undo(state.board));
     EXPECT_TRUE(same_edit_state(before, state));
@@ -257,24 +277,23 @@ TEST(History, AReloadOfAPictureOfAnotherSizeIsUndoneWhole)
 TEST(History, StaysWithinItsLimitDroppingTheOldestStepsFirst)
 {
     Program state = started_state();
-    const EditState start = capture_edit_state(state.board);
+    const auto first_disc = [](Program& s) { place_disc(s.board, {0, 0}); };
     // Room for about three disc placements.
     std::size_t one_step;
     {
         History probe;
         Program copy = state;
-        place_disc(copy.board, {0, 0});
-        probe.record(start, copy.board);
+        probe.sync(copy.board);
+        run_recorded(probe, copy, first_disc);
         one_step = probe.bytes();
     }
     History history(3 * one_step + one_step / 2);
-    std::vector<EditState> states{start};
+    history.sync(state.board);
+    std::vector<EditState> states{capture(state.board)};
     for (int column = 0; column < 8; ++column) {
-        const EditState before = capture_edit_state(state.board);
-        place_disc(state.board, {column, 0});
-        ASSERT_TRUE(history.record(before, state.board));
+        ASSERT_TRUE(run_recorded(history, state, [column](Program& s) { place_disc(s.board, {column, 0}); }));
         EXPECT_LE(history.bytes(), history.byte_limit());
-        states.push_back(capture_edit_state(state.board));
+        states.push_back(capture(state.board));
     }
     ASSERT_EQ(history.undo_steps(), 3u);
     while (history.undo(state.board)) {
@@ -285,8 +304,8 @@ TEST(History, StaysWithinItsLimitDroppingTheOldestStepsFirst)
     // A step larger than the whole limit cannot be kept and leaves nothing to undo into a mismatch.
     History tiny(one_step / 2);
     Program other = started_state();
-    place_disc(other.board, {0, 0});
-    EXPECT_FALSE(tiny.record(start, other.board));
+    tiny.sync(other.board);
+    EXPECT_FALSE(run_recorded(tiny, other, first_disc));
     EXPECT_FALSE(tiny.can_undo());
     EXPECT_EQ(tiny.bytes(), 0u);
 }
@@ -296,10 +315,10 @@ TEST(History, TheDefaultLimitKeepsManyWholePictureReloads)
     // Whole 548 x 480 pictures before and after: about 2 MB a step, so at most 64 MB.
     Program state = started_state();
     History history;
+    history.sync(state.board);
     for (int i = 0; i < 100; ++i) {
-        const EditState before = capture_edit_state(state.board);
-        state.board.picture = Picture(548 + i % 2, 480, Colour{std::uint32_t(i)});
-        history.record(before, state.board);
+        run_recorded(history, state,
+                     [i](Program& s) { s.board.picture = Picture(548 + i % 2, 480, Colour{std::uint32_t(i)}); });
         EXPECT_LE(history.bytes(), std::size_t(64) << 20);
     }
     EXPECT_GE(history.undo_steps(), 25u);
