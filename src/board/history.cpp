@@ -83,7 +83,7 @@ void History::clear()
 History::Side History::side_of(const Board& board)
 {
     const Picture& picture = board.picture;
-    return {board.last_count, board.turn, picture.state, picture.resolution, picture.transparent};
+    return {board.last_count, board.turn, picture.state, picture.resolution, picture.transparent, board.shown};
 }
 
 void History::sync(const Board& board)
@@ -197,6 +197,7 @@ bool History::apply(const Step& step, bool forward, Board& board)
     board.last_count = side.board_state;
     // Set directly: the turn setter would draw the indicators again.
     board.turn = side.turn;
+    board.shown = side.shown;
     return true;
 }
 

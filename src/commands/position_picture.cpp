@@ -63,6 +63,8 @@ void paste_position(Board& board, std::string_view text)
         throw UserError("The text pasted is no position: " + *reason);
     Board pasted = cleared_start_board(board.text_dpi);
     draw_position(pasted, std::get<Position>(parsed), false);
+    // The series goes on from the snapshot shown before; the picture is no longer that snapshot.
+    pasted.shown = {board.shown.number, true};
     board = std::move(pasted);
     // The whole picture is new, so every part of it must reach the screen.
     board.picture.mark_changed(board.picture.bounds());

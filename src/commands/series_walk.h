@@ -6,6 +6,10 @@
 
 namespace boardmime {
 
+// Checks that `folder` names a folder the program can list, read and write in. Throws UserError
+// naming it and saying what is wrong.
+void check_folder(const std::filesystem::path& folder);
+
 // Makes `folder` the one the program works in and runs start-up there: a recount of the
 // picture shown, then the last snapshot of that folder's series. A folder that cannot be used
 // throws and changes nothing.
@@ -13,10 +17,9 @@ void open_folder(Program& program, const std::filesystem::path& folder);
 
 enum class Step { previous, next };
 
-// Loads the snapshot before or after the current number within the unbroken series from
-// QX001.bmp, recounts and sets the turn from it, as a reload does, and moves the number there.
-// Returns false at either end of the series. A snapshot that cannot be read throws; the
-// picture and the number stay.
+// Shows the snapshot before or after the one shown within the unbroken series from QX001.bmp,
+// as a reload does. Returns false at either end of the series. A snapshot that cannot be read
+// throws and changes nothing.
 bool step_through_series(Program& program, Step step);
 
 } // namespace boardmime

@@ -4,6 +4,8 @@
 #include "board/turn.h"
 #include "files/picture_file.h"
 
+#include <utility>
+
 namespace boardmime {
 
 void start_up_without_reload(Board& board)
@@ -13,15 +15,24 @@ void start_up_without_reload(Board& board)
     recount(board);
 }
 
+void show_snapshot(Program& program, std::int32_t number)
+{
+    // Built beside the board and swapped in whole, so that nothing changes unless all of it worked.
+    Board shown = program.board;
+    shown.picture = load_picture(program.series.folder / snapshot_name(number));
+    recount(shown);
+    set_turn(shown, probe_turn(shown.picture));
+    shown.shown = {number, false};
+    program.board = std::move(shown);
+}
+
 void reload_last_snapshot(Program& program)
 {
-    Series& series = program.series;
-    series.number = find_last_snapshot(series.folder);
-    if (series.number <= 0)
-        return;
-    program.board.picture = load_picture(series.folder / snapshot_name(series.number));
-    recount(program.board);
-    set_turn(program.board, probe_turn(program.board.picture));
+    const std::int32_t last = search_series(program.series);
+    if (last > 0)
+        show_snapshot(program, last);
+    else
+        program.board.shown.number = 0;
 }
 
 void start_up(Program& program)

@@ -92,6 +92,8 @@ int run_application(int argc, char* argv[], const std::function<void(TForm1&)>& 
     const CommandLine line = parse_command_line(application.arguments().mid(1));
     if (!line.error.isEmpty()) {
         QMessageBox box(QMessageBox::Critical, TForm1::error_title(), line.error, QMessageBox::Ok);
+        // The message quotes the argument, which is shown as typed, never read as HTML.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
     TForm1 form(line.folder.toStdString());

@@ -1,6 +1,6 @@
 #include "ui/CommandLine.h"
 
-#include "files/folder.h"
+#include "commands/series_walk.h"
 #include "picture/error.h"
 
 namespace boardmime {
@@ -27,7 +27,7 @@ CommandLine parse_command_line(const QStringList& arguments)
         return line;
     }
     try {
-        check_working_folder(folder.toStdString());
+        check_folder(folder.toStdString());
         line.folder = folder;
     } catch (const UserError& e) {
         line.error = QString::fromStdString(e.what()) + ". The window opens on the current directory.";

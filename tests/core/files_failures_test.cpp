@@ -93,8 +93,8 @@ TEST_F(AtomicWrite, ReplacingRefusesAReadOnlyFileKeepsTheModeAndWritesThroughALi
 {
     const Bytes old_bytes{'o', 'l', 'd'};
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"QX000W.bmp", [&] { make_templates(state); }},
-        {"QX000B.bmp", [&] { make_templates(state); }},
+        {"QX000W.bmp", [&] { clear_first_four(state); }},
+        {"QX000B.bmp", [&] { clear_first_four(state); }},
         {"MoveData.bmp", [&] { write_move_data(state); }},
     };
     for (const auto& [name, command] : commands) {
@@ -167,20 +167,20 @@ TEST_F(FilesFailure, AFileSizeLimitLeavesNoPartFileAndEveryOldFileIntact)
         {"save",
          [&] {
              std::string result = fails_under_size_limit([&] { save_snapshot(state); }, "QX002.bmp");
-             if (result.empty() && state.series.number != 2)
-                 result = "snapshot number " + std::to_string(state.series.number) + " after the failed save";
+             if (result.empty() && state.board.shown.number != 2)
+                 result = "snapshot number " + std::to_string(state.board.shown.number) + " after the failed save";
              // The next save starts above the failed number.
              const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
              ::setrlimit(RLIMIT_FSIZE, &unlimited);
              if (result.empty()) {
                  save_snapshot(state);
-                 if (state.series.number != 3 || !fs::is_regular_file(file("QX003.bmp")))
+                 if (state.board.shown.number != 3 || !fs::is_regular_file(file("QX003.bmp")))
                      result = "the save after the failed one did not write QX003.bmp";
                  fs::remove(file("QX003.bmp"));
              }
              return result;
          }},
-        {"templates", [&] { return fails_under_size_limit([&] { make_templates(state); }, "QX000W.bmp"); }},
+        {"templates", [&] { return fails_under_size_limit([&] { clear_first_four(state); }, "QX000W.bmp"); }},
         {"move data", [&] { return fails_under_size_limit([&] { write_move_data(state); }, "MoveData.bmp"); }},
     };
     for (const auto& [what, command] : commands) {
@@ -208,7 +208,7 @@ TEST_F(FilesFailure, AFolderThatCannotBeWrittenLeavesEverythingAsItWas)
             return "skip";
         const std::pair<const char*, std::function<void()>> commands[] = {
             {"QX002.bmp", [&] { save_snapshot(state); }},
-            {"QX000W.bmp", [&] { make_templates(state); }},
+            {"QX000W.bmp", [&] { clear_first_four(state); }},
             {"MoveData.bmp", [&] { write_move_data(state); }},
         };
         for (const auto& [name, command] : commands) {
@@ -220,7 +220,7 @@ TEST_F(FilesFailure, AFolderThatCannotBeWrittenLeavesEverythingAsItWas)
                     return std::string("message without ") + name + ": " + e.what();
             }
         }
-        return state.series.number == 2 ? "" : "snapshot number " + std::to_string(state.series.number);
+        return state.board.shown.number == 2 ? "" : "snapshot number " + std::to_string(state.board.shown.number);
     });
     fs::permissions(folder.path(), fs::perms(0700));
     if (report == "skip")
@@ -240,13 +240,13 @@ TEST_F(FilesFailure, AFolderThatIsNotThereOrIsAFileIsReportedByTheFileName)
         writing.series.folder = bad;
         const std::pair<const char*, std::function<void()>> commands[] = {
             {"QX001.bmp", [&] { save_snapshot(writing); }},
-            {"QX000W.bmp", [&] { make_templates(writing); }},
+            {"QX000W.bmp", [&] { clear_first_four(writing); }},
             {"MoveData.bmp", [&] { write_move_data(writing); }},
         };
         for (const auto& [name, command] : commands) {
             EXPECT_TRUE(throws_user_error_naming([&] { command(); }, name));
         }
-        EXPECT_EQ(writing.series.number, 1);
+        EXPECT_EQ(writing.board.shown.number, 1);
     }
     EXPECT_EQ(entries(folder.path()), std::set<std::string>{"plain"});
     EXPECT_EQ(read_bytes(file("plain")), Bytes{'p'});
@@ -263,7 +263,7 @@ TEST_F(FilesFailure, MessagesNameFilesInTheCurrentDirectoryWithoutADotSlash)
     std::vector<std::string> messages;
     for (const std::function<void()>& command :
          std::initializer_list<std::function<void()>>{[&] { reload_last_snapshot(state); },
-                                                      [&] { make_templates(state); }}) {
+                                                      [&] { clear_first_four(state); }}) {
         try {
             command();
         } catch (const UserError& e) {

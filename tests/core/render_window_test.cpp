@@ -41,7 +41,7 @@ Program window_session(const fs::path& folder, const Position& position, bool ba
 {
     Program state = initial_program(default_text_dpi, folder);
     start_up(state);
-    make_templates(state);
+    clear_first_four(state);
     std::vector<Click> clicks;
     for (int column = 0; column < 8; ++column)
         for (int row = 0; row < 8; ++row)
@@ -103,7 +103,7 @@ TEST(RenderWindow, RenderedFilesEqualTheWindowsForTheSameEdits)
 
             TempFolder window_folder;
             const Program window = window_session(window_folder.path(), position, banner, std::uint32_t(i));
-            ASSERT_EQ(window.series.number, 1);
+            ASSERT_EQ(window.board.shown.number, 1);
             const Bytes window_snapshot = read_bytes(window_folder / "QX001.bmp");
             const Bytes rendered_snapshot = read_bytes(rendered_folder / snapshot_name(written.number));
             if (rendered_snapshot != window_snapshot) {
