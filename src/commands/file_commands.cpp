@@ -9,10 +9,9 @@ namespace boardmime {
 
 std::filesystem::path save_snapshot(Program& program)
 {
-    Board& board = program.board;
-    const std::int32_t number = save_next_snapshot(program.series, board.shown.number, board.picture);
-    board.shown = {number, false};
-    return program.series.folder / snapshot_name(number);
+    save_next_snapshot(program.series, program.board.picture);
+    program.board.shown = {program.series.number, false};
+    return program.series.folder / snapshot_name(program.series.number);
 }
 
 std::array<std::filesystem::path, 2> write_templates(Program& program)

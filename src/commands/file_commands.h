@@ -7,8 +7,8 @@
 
 namespace boardmime {
 
-// "Save": writes the board picture as the next free snapshot above the one shown, never over a
-// file; the picture then shows that snapshot. Returns the path written.
+// "Save": writes the board picture as the next free snapshot above the series' number, never
+// over a file; the picture then shows that snapshot. Returns the path written.
 std::filesystem::path save_snapshot(Program& program);
 
 // The first part of "Clear 1st 4": paints out the centre discs and writes "QX000W.bmp" with White

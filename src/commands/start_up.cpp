@@ -17,7 +17,10 @@ void start_up_without_reload(Board& board)
 
 void show_snapshot(Program& program, std::int32_t number)
 {
-    // Built beside the board and swapped in whole, so that nothing changes unless all of it worked.
+    // The series goes on from the number tried even when it cannot be read, so that the next
+    // save or step passes it; the picture is built beside the board and swapped in whole, so
+    // that what is shown changes only when all of it worked.
+    program.series.number = number;
     Board shown = program.board;
     shown.picture = load_picture(program.series.folder / snapshot_name(number));
     recount(shown);
@@ -29,6 +32,7 @@ void show_snapshot(Program& program, std::int32_t number)
 void reload_last_snapshot(Program& program)
 {
     const std::int32_t last = search_series(program.series);
+    program.series.number = last;
     if (last > 0)
         show_snapshot(program, last);
     else

@@ -20,8 +20,9 @@ void reload_last_snapshot(Program& program);
 
 // Shows snapshot `number` of the series: the picture loaded from it, recounted, with the turn it
 // shows. The one way a snapshot reaches the screen (start-up, reload and the series walk), with
-// one failure contract: a snapshot that cannot be loaded throws UserError naming it and changes
-// nothing, neither the picture nor which snapshot is shown.
+// one failure contract: the series' number moves to `number`, so that the next save or step goes
+// on past it, and a snapshot that cannot be loaded throws UserError naming it and changes
+// nothing else: neither the picture nor which snapshot is shown.
 void show_snapshot(Program& program, std::int32_t number);
 
 } // namespace boardmime

@@ -77,42 +77,39 @@ std::int32_t search_series(Series& series)
     return series.length;
 }
 
-std::int32_t save_next_snapshot(Series& series, std::int32_t after, const Picture& picture, Durability durability)
+void save_next_snapshot(Series& series, const Picture& picture, Durability durability)
 {
     std::vector<std::uint8_t> file;
     try {
         file = encode_bmp(picture, BmpDepth::rgb24);
     } catch (const BmpError& e) {
-        throw UserError("Cannot write \"" + display_name(series.folder / snapshot_name(after + 1)) +
+        throw UserError("Cannot write \"" + display_name(series.folder / snapshot_name(series.number + 1)) +
                         "\": " + e.what());
     } catch (const std::bad_alloc&) {
-        throw UserError("Cannot write \"" + display_name(series.folder / snapshot_name(after + 1)) +
+        throw UserError("Cannot write \"" + display_name(series.folder / snapshot_name(series.number + 1)) +
                         "\": there is not enough memory to encode the picture");
     }
-    return write_next_snapshot(series, after, file, durability);
+    write_next_snapshot(series, file, durability);
 }
 
-std::int32_t write_next_snapshot(Series& series, std::int32_t after, std::span<const std::uint8_t> file,
-                                 Durability durability)
+void write_next_snapshot(Series& series, std::span<const std::uint8_t> file, Durability durability)
 {
     // Another program may take a free name between our check and our write; then we move on.
     // Anything else holding the name stops the save, since skipping it would end the series there.
-    std::int32_t number = after;
     for (;;) {
         do
-            ++number;
-        while (snapshot_exists(series.folder, number));
-        const std::filesystem::path path = series.folder / snapshot_name(number);
+            ++series.number;
+        while (snapshot_exists(series.folder, series.number));
+        const std::filesystem::path path = series.folder / snapshot_name(series.number);
         refuse_what_is_in_the_way(path);
         if (write_file_atomically(path, file, Placement::only_if_free, durability))
             break;
         refuse_what_is_in_the_way(path);
     }
     // The run as last searched reaches up to the new file: follow it past any that came meanwhile.
-    if (number == series.length + 1)
+    if (series.number == series.length + 1)
         while (snapshot_exists(series.folder, series.length + 1))
             ++series.length;
-    return number;
 }
 
 } // namespace boardmime

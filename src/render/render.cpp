@@ -15,17 +15,16 @@ const char* extension(PictureFormat format) { return format == PictureFormat::pn
 
 // The next free PNG snapshot above the series' number, written there: the same search and
 // exclusive placement as for BMP snapshots, over the .png names.
-std::int32_t write_next_png_snapshot(const Series& series, std::int32_t number, std::span<const std::uint8_t> bytes,
-                                     Durability durability)
+void write_next_png_snapshot(Series& series, std::span<const std::uint8_t> bytes, Durability durability)
 {
     for (;;) {
         std::filesystem::path path;
         std::error_code unused; // a name that cannot be looked at is tried, and the write says why
         do
-            path = series.folder / snapshot_file_name(++number, PictureFormat::png);
+            path = series.folder / snapshot_file_name(++series.number, PictureFormat::png);
         while (std::filesystem::is_regular_file(path, unused));
         if (write_file_atomically(path, bytes, Placement::only_if_free, durability))
-            return number;
+            return;
     }
 }
 
@@ -60,7 +59,7 @@ std::string move_data_name(std::int32_t n, PictureFormat format)
 }
 
 Renderer::Renderer(std::filesystem::path folder, bool banner, PictureFormat format)
-    : start_(cleared_start_board(render_text_dpi)), series_{std::move(folder)}, banner_(banner), format_(format)
+    : start_(cleared_start_board(render_text_dpi)), series_{std::move(folder), 0}, banner_(banner), format_(format)
 {
 }
 
@@ -91,10 +90,11 @@ Renderer::Written Renderer::place(const Encoded& encoded)
     // Flushed once for the whole run by its caller (flush_to_disk): per file it made bulk saving slow.
     // The search for the next number starts after the last one written rather than at 1, which
     // would stat every earlier snapshot again for each position.
-    number_ = format_ == PictureFormat::png
-                  ? write_next_png_snapshot(series_, number_, encoded.snapshot, Durability::later)
-                  : write_next_snapshot(series_, number_, encoded.snapshot, Durability::later);
-    Written written{number_, false, encoded.board_state, encoded.turn};
+    if (format_ == PictureFormat::png)
+        write_next_png_snapshot(series_, encoded.snapshot, Durability::later);
+    else
+        write_next_snapshot(series_, encoded.snapshot, Durability::later);
+    Written written{series_.number, false, encoded.board_state, encoded.turn};
     const std::filesystem::path move_data = series_.folder / move_data_name(written.number, format_);
     written.move_data =
         write_file_atomically(move_data, encoded.move_data, Placement::only_if_free, Durability::later);

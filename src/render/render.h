@@ -71,7 +71,6 @@ private:
     // Reused for every position, so that its picture's memory is not fetched afresh each time.
     Board work_;
     Series series_;
-    std::int32_t number_ = 0; // the last snapshot written: the next search starts above it
     bool banner_ = false;
     PictureFormat format_ = PictureFormat::bmp;
 };

@@ -422,14 +422,18 @@ void TForm1::Button7Click()
 
 void TForm1::UndoClick()
 {
-    if (history_.undo(program_.board))
-        show_state();
+    if (!history_.undo(program_.board))
+        return;
+    go_on_from_shown(program_);
+    show_state();
 }
 
 void TForm1::RedoClick()
 {
-    if (history_.redo(program_.board))
-        show_state();
+    if (!history_.redo(program_.board))
+        return;
+    go_on_from_shown(program_);
+    show_state();
 }
 
 void TForm1::CopyClick()

@@ -167,14 +167,14 @@ TEST_F(FilesFailure, AFileSizeLimitLeavesNoPartFileAndEveryOldFileIntact)
         {"save",
          [&] {
              std::string result = fails_under_size_limit([&] { save_snapshot(state); }, "QX002.bmp");
-             if (result.empty() && state.board.shown.number != 2)
-                 result = "snapshot number " + std::to_string(state.board.shown.number) + " after the failed save";
+             if (result.empty() && state.series.number != 2)
+                 result = "snapshot number " + std::to_string(state.series.number) + " after the failed save";
              // The next save starts above the failed number.
              const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
              ::setrlimit(RLIMIT_FSIZE, &unlimited);
              if (result.empty()) {
                  save_snapshot(state);
-                 if (state.board.shown.number != 3 || !fs::is_regular_file(file("QX003.bmp")))
+                 if (state.series.number != 3 || !fs::is_regular_file(file("QX003.bmp")))
                      result = "the save after the failed one did not write QX003.bmp";
                  fs::remove(file("QX003.bmp"));
              }
@@ -220,7 +220,7 @@ TEST_F(FilesFailure, AFolderThatCannotBeWrittenLeavesEverythingAsItWas)
                     return std::string("message without ") + name + ": " + e.what();
             }
         }
-        return state.board.shown.number == 2 ? "" : "snapshot number " + std::to_string(state.board.shown.number);
+        return state.series.number == 2 ? "" : "snapshot number " + std::to_string(state.series.number);
     });
     fs::permissions(folder.path(), fs::perms(0700));
     if (report == "skip")
@@ -246,7 +246,7 @@ TEST_F(FilesFailure, AFolderThatIsNotThereOrIsAFileIsReportedByTheFileName)
         for (const auto& [name, command] : commands) {
             EXPECT_TRUE(throws_user_error_naming([&] { command(); }, name));
         }
-        EXPECT_EQ(writing.board.shown.number, 1);
+        EXPECT_EQ(writing.series.number, 1);
     }
     EXPECT_EQ(entries(folder.path()), std::set<std::string>{"plain"});
     EXPECT_EQ(read_bytes(file("plain")), Bytes{'p'});

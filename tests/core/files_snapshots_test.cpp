@@ -88,7 +88,7 @@ TEST_F(SnapshotSeries, ReloadTakesTheRunBeforeAGapAndSavesFillTheGapThenSkipPast
     const Bytes fourth = read_bytes(file("QX004.bmp"));
 
     reload_last_snapshot(state);
-    EXPECT_EQ(state.board.shown.number, 2);
+    EXPECT_EQ(state.series.number, 2);
     EXPECT_EQ(state.board.picture.pixel(0, 0), marked_screenshot(2).pixel(0, 0));
     // The recount ran on the loaded picture: its extra disc in cell (0, 2) is counted.
     EXPECT_EQ(state.board.last_count.cells[0][2], CellCode::black);
@@ -98,12 +98,12 @@ TEST_F(SnapshotSeries, ReloadTakesTheRunBeforeAGapAndSavesFillTheGapThenSkipPast
     state.board.picture.set_pixel(0, 0, Colour{0xABCDEF});
     const Picture third = state.board.picture;
     save_snapshot(state);
-    EXPECT_EQ(state.board.shown.number, 3);
+    EXPECT_EQ(state.series.number, 3);
     EXPECT_TRUE(same_pixels(read_picture(file("QX003.bmp")), third));
     EXPECT_EQ(read_bytes(file("QX004.bmp")), fourth);
 
     save_snapshot(state);
-    EXPECT_EQ(state.board.shown.number, 5);
+    EXPECT_EQ(state.series.number, 5);
     EXPECT_TRUE(same_pixels(read_picture(file("QX005.bmp")), third));
     EXPECT_EQ(read_bytes(file("QX004.bmp")), fourth);
     EXPECT_EQ(entries(folder.path()),
@@ -115,28 +115,28 @@ TEST_F(SnapshotSeries, WithoutSnapshotsReloadKeepsThePictureAndSavesStartAtOne)
     start_up(state);
     const Picture shown = state.board.picture;
     const BoardState counted = state.board.last_count;
-    EXPECT_EQ(state.board.shown.number, 0);
+    EXPECT_EQ(state.series.number, 0);
     EXPECT_EQ(counted.black_count, 2);
     EXPECT_EQ(counted.white_count, 2);
 
     reload_last_snapshot(state);
-    EXPECT_EQ(state.board.shown.number, 0);
+    EXPECT_EQ(state.series.number, 0);
     EXPECT_TRUE(same_pixels(state.board.picture, shown));
     EXPECT_EQ(state.board.last_count, counted);
 
     save_snapshot(state);
-    EXPECT_EQ(state.board.shown.number, 1);
+    EXPECT_EQ(state.series.number, 1);
     state.board.picture.set_pixel(0, 0, Colour{0x123456});
     const Picture second = state.board.picture;
     save_snapshot(state);
-    EXPECT_EQ(state.board.shown.number, 2);
+    EXPECT_EQ(state.series.number, 2);
     EXPECT_TRUE(same_pixels(read_picture(file("QX001.bmp")), shown));
     EXPECT_TRUE(same_pixels(read_picture(file("QX002.bmp")), second));
 
     // "Reload Last" brings back what was saved last, not what is shown now.
     state.board.picture.set_pixel(0, 0, Colour{0x654321});
     start_up(state);
-    EXPECT_EQ(state.board.shown.number, 2);
+    EXPECT_EQ(state.series.number, 2);
     EXPECT_EQ(state.board.picture.pixel(0, 0), Colour{0x123456});
 }
 
@@ -146,7 +146,7 @@ TEST_F(SnapshotSeries, ASnapshotOfAnotherSizeReplacesTheBoardAndItsCellsReadAsEm
     const Picture small(100, 50, colours::black);
     write_picture(file("QX001.bmp"), small);
     start_up(state);
-    EXPECT_EQ(state.board.shown.number, 1);
+    EXPECT_EQ(state.series.number, 1);
     EXPECT_EQ(state.board.last_count, BoardState{});
     EXPECT_EQ(state.board.turn, Turn::white); // the probe point (85, 219) lies outside
     // The counts and the indicators fall outside a 100 x 50 picture, so nothing is drawn on it.
@@ -223,7 +223,7 @@ TEST_F(SnapshotSeries, ADamagedSnapshotStopsTheReloadWithTheNumberKept)
         reloading.board.last_count.black_count = 99; // shows whether a recount ran
         const BoardState before = reloading.board.last_count;
         EXPECT_TRUE(throws_user_error_naming([&] { reload_last_snapshot(reloading); }, name));
-        EXPECT_EQ(reloading.board.shown.number, c.number);
+        EXPECT_EQ(reloading.series.number, c.number);
         EXPECT_TRUE(same_pixels(reloading.board.picture, builtin_pictures().image1));
         EXPECT_EQ(reloading.board.last_count, before);
         EXPECT_EQ(reloading.board.turn, Turn::black);
@@ -237,7 +237,7 @@ TEST_F(SnapshotSeries, AHugeFileIsRefusedByNameBeforeItIsRead)
     write_bytes(file("QX001.bmp"), {'B', 'M'});
     fs::resize_file(file("QX001.bmp"), std::uintmax_t(64) << 30);
     EXPECT_TRUE(throws_user_error_naming([&] { reload_last_snapshot(state); }, "QX001.bmp"));
-    EXPECT_EQ(state.board.shown.number, 1);
+    EXPECT_EQ(state.series.number, 1);
     EXPECT_TRUE(same_pixels(state.board.picture, builtin_pictures().image1));
 }
 
@@ -245,14 +245,14 @@ TEST_F(SnapshotSeries, ADamagedSnapshotAtStartUpLeavesTheCountedScreenshot)
 {
     write_bytes(file("QX001.bmp"), {'B', 'M', 0, 0});
     EXPECT_THROW(start_up(state), UserError);
-    EXPECT_EQ(state.board.shown.number, 1);
+    EXPECT_EQ(state.series.number, 1);
     // Start-up's own recount ran before the reload stopped.
     EXPECT_EQ(state.board.last_count.black_count, 2);
     EXPECT_EQ(state.board.last_count.white_count, 2);
 
     // A later save still never touches the damaged file.
     save_snapshot(state);
-    EXPECT_EQ(state.board.shown.number, 2);
+    EXPECT_EQ(state.series.number, 2);
     EXPECT_EQ(read_bytes(file("QX001.bmp")), (Bytes{'B', 'M', 0, 0}));
 }
 
@@ -285,11 +285,11 @@ TEST_F(SnapshotSeries, ANameHeldByWhatIsNoSnapshotStopsTheSaveAndTheNextSaveTake
             EXPECT_NE(std::string(e.what()).find("QX001.bmp\""), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
-        EXPECT_EQ(saving.board.shown.number, 1);
+        EXPECT_EQ(saving.series.number, 1);
         EXPECT_EQ(entries(case_folder.path()), std::set<std::string>{"QX001.bmp"});
 
         save_snapshot(saving);
-        EXPECT_EQ(saving.board.shown.number, 2);
+        EXPECT_EQ(saving.series.number, 2);
         EXPECT_TRUE(same_pixels(read_picture(case_folder / "QX002.bmp"), saving.board.picture));
         EXPECT_EQ(entries(case_folder.path()), (std::set<std::string>{"QX001.bmp", "QX002.bmp"}));
     }

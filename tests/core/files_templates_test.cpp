@@ -74,7 +74,7 @@ TEST_F(Templates, PaintOutTheCentreDiscsAndShowEachSideToMoveWithTheOldCounts)
     EXPECT_EQ(probe_turn(white), Turn::white);
     EXPECT_EQ(probe_turn(black), Turn::black);
     // Start-up ran again on the cleared picture: nothing left to count, Black to move.
-    EXPECT_EQ(state.board.shown.number, 0);
+    EXPECT_EQ(state.series.number, 0);
     EXPECT_EQ(state.board.last_count, BoardState{});
     EXPECT_EQ(state.board.turn, Turn::black);
     // The window shows the Black template with only its counts rewritten.
@@ -106,7 +106,7 @@ TEST_F(Templates, ASnapshotPresentIsReloadedAfterwards)
     snapshot.set_pixel(0, 0, Colour{0x123456});
     write_picture(file("QX001.bmp"), snapshot);
     clear_first_four(state);
-    EXPECT_EQ(state.board.shown.number, 1);
+    EXPECT_EQ(state.series.number, 1);
     EXPECT_EQ(state.board.picture.pixel(0, 0), Colour{0x123456});
     EXPECT_EQ(state.board.last_count.black_count, 2);
     EXPECT_EQ(state.board.last_count.white_count, 2);
@@ -134,7 +134,7 @@ TEST_F(Templates, AFailedWriteStopsTheRemainingSteps)
         EXPECT_TRUE(throws_user_error_naming([&] { clear_first_four(clearing); }, c.blocked));
         EXPECT_EQ(clearing.board.turn, c.turn_after);
         EXPECT_EQ(clearing.board.last_count.black_count, 99);
-        EXPECT_EQ(clearing.board.shown.number, 0);
+        EXPECT_EQ(clearing.series.number, 0);
         EXPECT_TRUE(fs::is_directory(case_folder / c.blocked));
         EXPECT_EQ(fs::exists(case_folder / "QX000W.bmp"), true);
         EXPECT_EQ(fs::is_regular_file(case_folder / "QX000W.bmp"), c.white_written);

@@ -103,7 +103,7 @@ TEST(RenderWindow, RenderedFilesEqualTheWindowsForTheSameEdits)
 
             TempFolder window_folder;
             const Program window = window_session(window_folder.path(), position, banner, std::uint32_t(i));
-            ASSERT_EQ(window.board.shown.number, 1);
+            ASSERT_EQ(window.series.number, 1);
             const Bytes window_snapshot = read_bytes(window_folder / "QX001.bmp");
             const Bytes rendered_snapshot = read_bytes(rendered_folder / snapshot_name(written.number));
             if (rendered_snapshot != window_snapshot) {

@@ -55,7 +55,7 @@ TEST_F(FsCalls, WithoutExclusiveRenameOrLinksSavesReserveTheNameAndLeaveNothingE
     ::setenv("BOARDMIME_TEST_NO_EXCLUSIVE_MOVE", "1", 1);
     save_snapshot(state);
     save_snapshot(state);
-    EXPECT_EQ(state.board.shown.number, 2);
+    EXPECT_EQ(state.series.number, 2);
     EXPECT_TRUE(same_pixels(read_picture(file("QX002.bmp")), state.board.picture));
     EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"QX001.bmp", "QX002.bmp"}));
     const std::vector<std::string> log = calls();

@@ -126,7 +126,7 @@ TEST_F(Folders, AWindowGivenAFolderLoadsAndSavesThereNotInTheCurrentDirectory)
     write_snapshot(elsewhere.path(), 1);
     write_snapshot(elsewhere.path(), 2);
     TForm1 form(elsewhere.path().toStdString());
-    EXPECT_EQ(form.program().board.shown.number, 2);
+    EXPECT_EQ(form.program().series.number, 2);
     EXPECT_TRUE(same(form.program().board.picture,
                      as_reloaded(elsewhere.path() + "/QX002.bmp", form.program().board.text_dpi, Turn::black).picture));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -181,7 +181,7 @@ TEST_F(Folders, TheChooserOpensTheFolderTypedAndHistoryStartsThere)
     ASSERT_TRUE(chooser_seen);
     EXPECT_EQ(QDir(QString::fromStdString(form.program().series.folder.string())).absolutePath(),
               QDir(elsewhere.path()).absolutePath());
-    EXPECT_EQ(form.program().board.shown.number, 1);
+    EXPECT_EQ(form.program().series.number, 1);
     EXPECT_TRUE(same(form.program().board.picture,
                      as_reloaded(elsewhere.path() + "/QX001.bmp", form.program().board.text_dpi, Turn::black).picture));
     EXPECT_TRUE(status_of(form).contains(QDir(elsewhere.path()).dirName()))
@@ -199,7 +199,7 @@ TEST_F(Folders, TheChooserOpensTheFolderTypedAndHistoryStartsThere)
     watcher.arm(&shown);
     form.open_folder(elsewhere.path() + "/missing");
     EXPECT_TRUE(watcher.text.contains("missing")) << watcher.text.toStdString();
-    EXPECT_EQ(form.program().board.shown.number, 1);
+    EXPECT_EQ(form.program().series.number, 1);
 }
 
 TEST_F(Folders, PageUpAndPageDownWalkTheUnbrokenSeriesAndSaveTakesTheNextFreeNumber)
@@ -209,13 +209,13 @@ TEST_F(Folders, PageUpAndPageDownWalkTheUnbrokenSeriesAndSaveTakesTheNextFreeNum
     write_snapshot(".", 5); // beyond the gap: not part of the series
     TForm1 form;
     open(form);
-    ASSERT_EQ(form.program().board.shown.number, 3);
+    ASSERT_EQ(form.program().series.number, 3);
     EXPECT_TRUE(status_of(form).contains("QX003.bmp, last of 3")) << status_of(form).toStdString();
 
     Turn turn = form.program().board.turn;
     for (int expected : {2, 1}) {
         press(form, QKeySequence(Qt::Key_PageUp));
-        EXPECT_EQ(form.program().board.shown.number, expected);
+        EXPECT_EQ(form.program().series.number, expected);
         const Board reloaded =
             as_reloaded(QString::fromStdString(snapshot_name(expected)), form.program().board.text_dpi, turn);
         EXPECT_TRUE(same(form.program().board.picture, reloaded.picture)) << "at " << expected;
@@ -226,19 +226,19 @@ TEST_F(Folders, PageUpAndPageDownWalkTheUnbrokenSeriesAndSaveTakesTheNextFreeNum
     }
     const Picture at_first = form.program().board.picture;
     press(form, QKeySequence(Qt::Key_PageUp)); // at the first: nothing happens
-    EXPECT_EQ(form.program().board.shown.number, 1);
+    EXPECT_EQ(form.program().series.number, 1);
     EXPECT_TRUE(same(form.program().board.picture, at_first));
     press(form, QKeySequence(Qt::Key_PageDown));
-    EXPECT_EQ(form.program().board.shown.number, 2);
+    EXPECT_EQ(form.program().series.number, 2);
     EXPECT_TRUE(status_of(form).contains("QX002.bmp, 2 of 3")) << status_of(form).toStdString();
 
     press(form, QKeySequence("Ctrl+S"));
-    EXPECT_EQ(form.program().board.shown.number, 4);
+    EXPECT_EQ(form.program().series.number, 4);
     EXPECT_TRUE(QFile::exists("QX004.bmp"));
     EXPECT_TRUE(same(load_picture("QX003.bmp"), numbered_snapshot(3))) << "nothing is overwritten";
     EXPECT_TRUE(status_of(form).contains("Wrote QX004.bmp")) << status_of(form).toStdString();
     press(form, QKeySequence(Qt::Key_PageDown));
-    EXPECT_EQ(form.program().board.shown.number, 5) << "the series now runs to QX005.bmp";
+    EXPECT_EQ(form.program().series.number, 5) << "the series now runs to QX005.bmp";
 
     // A snapshot that cannot be read is reported and the picture stays.
     std::ofstream("QX004.bmp", std::ios::trunc) << "damaged";
@@ -249,7 +249,10 @@ TEST_F(Folders, PageUpAndPageDownWalkTheUnbrokenSeriesAndSaveTakesTheNextFreeNum
     press(form, QKeySequence(Qt::Key_PageUp));
     EXPECT_TRUE(watcher.text.contains("QX004.bmp")) << watcher.text.toStdString();
     EXPECT_TRUE(same(form.program().board.picture, shown));
-    EXPECT_EQ(form.program().board.shown.number, 5);
+    EXPECT_TRUE(status_of(form).contains("QX005.bmp, last of 5")) << status_of(form).toStdString();
+    // The next press steps past it to the snapshots below.
+    press(form, QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(form.program().board.shown.number, 3);
 }
 
 TEST_F(Folders, TheStatusTextSaysWhatTheFileCommandsWrote)
@@ -316,7 +319,7 @@ TEST_F(Folders, UndoAndRedoOfAStepThroughTheSeriesBringBackWhichSnapshotIsShown)
     TForm1 form;
     open(form);
     press(form, QKeySequence(Qt::Key_PageUp));
-    ASSERT_EQ(form.program().board.shown.number, 5);
+    ASSERT_EQ(form.program().series.number, 5);
 
     press(form, QKeySequence("Ctrl+Z"));
     EXPECT_TRUE(same(form.program().board.picture,

@@ -78,7 +78,7 @@ TEST_F(Shortcuts, KeysSaveReloadAndExitLikeTheirButtons)
     open(form);
     press(form, QKeySequence("Ctrl+S"));
     EXPECT_TRUE(QFileInfo::exists("QX001.bmp"));
-    EXPECT_EQ(form.program().board.shown.number, 1);
+    EXPECT_EQ(form.program().series.number, 1);
 
     const QImage saved = board_image(form);
     click_board_at(form, QPoint(141, 89));
@@ -159,7 +159,7 @@ TEST_F(Shortcuts, UndoLeavesFilesAloneAndCanTakeBackAFailedCommandsDrawing)
 
     EXPECT_TRUE(QFileInfo::exists("QX001.bmp"));
     EXPECT_FALSE(QFileInfo::exists("QX000B.bmp"));
-    EXPECT_EQ(form.program().board.shown.number, 1);
+    EXPECT_EQ(form.program().series.number, 1);
 }
 
 TEST_F(Shortcuts, CopyPutsThePictureAndTheBoardTextOnTheClipboard)

@@ -106,7 +106,7 @@ TEST_F(Window, StartsOnTheScreenshotRecounted)
     TForm1 form;
     EXPECT_EQ(form.program().board.last_count.black_count, 2);
     EXPECT_EQ(form.program().board.last_count.white_count, 2);
-    EXPECT_EQ(form.program().board.shown.number, 0);
+    EXPECT_EQ(form.program().series.number, 0);
     EXPECT_EQ(form.program().board.turn, Turn::black);
     EXPECT_EQ(form.program().board.panel_colour, builtin_pictures().image5.pixel(1, 1));
     EXPECT_TRUE(shows_board_picture(form));
@@ -260,7 +260,7 @@ TEST_F(Window, DamagedSnapshotAtStartUpIsReportedBeforeTheWindowOpens)
     EXPECT_TRUE(watcher.text.contains("QX001.bmp")) << watcher.text.toStdString();
     EXPECT_EQ(watcher.icon, QMessageBox::Critical);
     EXPECT_FALSE(watcher.window_visible_then);
-    EXPECT_EQ(form->program().board.shown.number, 1);
+    EXPECT_EQ(form->program().series.number, 1);
     EXPECT_EQ(form->program().board.last_count.black_count, 2); // the screenshot stays
     delete form;
 }
