@@ -38,11 +38,9 @@ bool RenderRun::add_record(const Record& record)
         if (record.kind == Record::Kind::game)
             item.move = move;
         const Banner banner = renderer_.banner_for(move, all.size());
-        item.picture = pool_.submit([&renderer = renderer_, position = std::move(all[move]), banner] {
-            // Each thread draws on its own board, kept from one picture to the next.
-            thread_local Renderer::Workspace work;
-            return renderer.encode(position, banner, work);
-        });
+        // Each thread draws on its own board, kept from one picture to the next.
+        item.picture = pool_.submit([&renderer = renderer_, position = std::move(all[move]), banner](
+                                        Renderer::Workspace& work) { return renderer.encode(position, banner, work); });
         if (!queue(std::move(item)))
             return false;
     }

@@ -65,7 +65,7 @@ private:
     // Enough to keep every thread busy while the oldest picture is written.
     std::size_t in_flight_;
     int status_ = 0;
-    OrderedPool<Renderer::Encoded> pool_;
+    OrderedPool<Renderer::Encoded, Renderer::Workspace> pool_;
     std::deque<Pending> pending_;
 };
 
