@@ -171,7 +171,7 @@ std::size_t count_pictures(const std::filesystem::path& path)
 struct Input {
     std::istream* stream = nullptr;
     std::unique_ptr<std::ifstream> file;
-    // As messages name it.
+    // As messages name it: the name given, "-" too, or standard input.
     std::string name = "standard input";
     // The pictures it gives, counted ahead when it is a regular file.
     std::optional<std::size_t> total;
@@ -187,6 +187,8 @@ std::optional<Input> open_input(const Options& options, std::istream& in, std::o
     }
     Input input;
     input.stream = &in;
+    if (options.file)
+        input.name = "\"" + *options.file + "\"";
     if (options.file && *options.file != "-") {
         input.file = std::make_unique<std::ifstream>(*options.file, std::ios::binary);
         if (!*input.file) {
@@ -194,7 +196,6 @@ std::optional<Input> open_input(const Options& options, std::istream& in, std::o
             return std::nullopt;
         }
         input.stream = input.file.get();
-        input.name = "\"" + *options.file + "\"";
         // A pipe given by name can be read only once, so only a regular file is counted ahead.
         if (std::filesystem::is_regular_file(*options.file, error))
             input.total = count_pictures(*options.file);
