@@ -74,7 +74,9 @@ private:
         std::size_t bytes = 0;
     };
 
-    bool apply(const Step& step, bool forward, Board& board);
+    // Which side of a step apply puts on the board.
+    enum class Direction { undo, redo };
+    bool apply(const Step& step, Direction direction, Board& board);
     static Side side_of(const Board& board);
     // Whether a step changes more than the drawing state or which snapshot is shown, which alone
     // make no step: a Save that leaves the picture as it was is nothing to undo.

@@ -12,37 +12,6 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-// The cell spellings of the published formats: engines' X and O, GGF's '*', other tools' B and W.
-std::optional<CellCode> cell_code(char c)
-{
-    switch (c) {
-    case 'X':
-    case 'x':
-    case 'B':
-    case 'b':
-    case '*':
-        return CellCode::black;
-    case 'O':
-    case 'o':
-    case 'W':
-    case 'w':
-        return CellCode::white;
-    case '-':
-    case '.':
-        return CellCode::empty;
-    default:
-        return std::nullopt;
-    }
-}
-
-std::optional<Turn> side_code(char c)
-{
-    const auto code = cell_code(c);
-    if (!code || *code == CellCode::empty)
-        return std::nullopt;
-    return *code == CellCode::black ? Turn::black : Turn::white;
-}
-
 // A character as messages quote it: control and non-ASCII bytes as \xNN, so a stray byte shows.
 std::string quoted(char c)
 {
@@ -331,7 +300,7 @@ std::optional<Turn> side_line(std::string_view text)
     if (at >= text.size() || !side_code(text[at]))
         return std::nullopt;
     const std::size_t word = skip_blanks(text, at + 1, text.size());
-    if (word == at + 1 || text.substr(word, trim_end(text, word, text.size()) - word) != "to move")
+    if (word == at + 1 || text.substr(word, trim_end(text, word, text.size()) - word) != side_to_move_words)
         return std::nullopt;
     return side_code(text[at]);
 }

@@ -1,20 +1,19 @@
 #include "render/cli.h"
 
-#include "files/atomic_write.h"
-#include "files/snapshots.h"
-#include "picture/error.h"
+#include "commands/render_positions.h"
 #include "positions/notation.h"
-#include "render/ordered_pool.h"
-#include "render/render.h"
+#include "render/manifest.h"
+#include "render/progress.h"
+#include "render/render_run.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <deque>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -24,7 +23,8 @@ namespace boardmime {
 
 namespace {
 
-constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--banner] [--format bmp|png] [--jobs N] [FILE]
+constexpr std::string_view usage =
+    R"(Usage: boardmime-render [--out DIR] [--banner] [--format bmp|png] [--jobs N] [FILE]
 
 Renders game positions written as text into the pictures that the Boardmime window would save
 for them, reading FILE, or standard input when FILE is missing or "-".
@@ -80,7 +80,7 @@ constexpr unsigned max_jobs = 256;
 
 struct Options {
     std::filesystem::path folder = ".";
-    bool banner = false;
+    Banner banner = Banner::none;
     bool help = false;
     PictureFormat format = PictureFormat::bmp;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
@@ -112,7 +112,7 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
         if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--banner") {
-            options.banner = true;
+            options.banner = Banner::stamp;
         } else if (const auto folder = option_value(arguments, i, "--out", missing)) {
             if (missing)
                 return std::string("--out needs a folder");
@@ -167,8 +167,45 @@ std::size_t count_pictures(const std::filesystem::path& path)
     return count;
 }
 
-constexpr std::size_t progress_threshold = 300;
-constexpr std::size_t progress_step = 100;
+// Where the lines come from: the file named, or standard input.
+struct Input {
+    std::istream* stream = nullptr;
+    std::unique_ptr<std::ifstream> file;
+    // As messages name it: the name given, "-" too, or standard input.
+    std::string name = "standard input";
+    // The pictures it gives, counted ahead when it is a regular file.
+    std::optional<std::size_t> total;
+};
+
+// Checks the output folder and opens the input; nothing after reporting why it cannot be used.
+std::optional<Input> open_input(const Options& options, std::istream& in, std::ostream& err, bool input_is_terminal)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.folder, error)) {
+        err << "boardmime-render: \"" << options.folder.string() << "\" is not a folder\n";
+        return std::nullopt;
+    }
+    Input input;
+    input.stream = &in;
+    if (options.file)
+        input.name = "\"" + *options.file + "\"";
+    if (options.file && *options.file != "-") {
+        input.file = std::make_unique<std::ifstream>(*options.file, std::ios::binary);
+        if (!*input.file) {
+            err << "boardmime-render: Cannot open \"" << *options.file << "\": " << std::strerror(errno) << '\n';
+            return std::nullopt;
+        }
+        input.stream = input.file.get();
+        // A pipe given by name can be read only once, so only a regular file is counted ahead.
+        if (std::filesystem::is_regular_file(*options.file, error))
+            input.total = count_pictures(*options.file);
+    } else if (input_is_terminal) {
+        // Otherwise a user who typed the bare command would see it wait without a word.
+        err << "boardmime-render: reading positions and games from standard input, one a line;\n"
+               "end with Ctrl+D, or see 'boardmime-render --help'.\n";
+    }
+    return input;
+}
 
 } // namespace
 
@@ -185,174 +222,27 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         out << usage;
         return 0;
     }
-
-    std::error_code error;
-    if (!std::filesystem::is_directory(options.folder, error)) {
-        err << "boardmime-render: \"" << options.folder.string() << "\" is not a folder\n";
+    std::optional<Input> input = open_input(options, in, err, input_is_terminal);
+    if (!input)
         return 1;
-    }
 
-    std::ifstream file;
-    std::optional<std::size_t> total;
-    std::istream* input = &in;
-    if (options.file && *options.file != "-") {
-        file.open(*options.file, std::ios::binary);
-        if (!file) {
-            err << "boardmime-render: Cannot open \"" << *options.file << "\": " << std::strerror(errno) << '\n';
-            return 1;
-        }
-        // A pipe given by name can be read only once, so only a regular file is counted ahead.
-        if (std::filesystem::is_regular_file(*options.file, error))
-            total = count_pictures(*options.file);
-        input = &file;
-    } else if (input_is_terminal) {
-        // Otherwise a user who typed the bare command would see it wait without a word.
-        err << "boardmime-render: reading positions and games from standard input, one a line;\n"
-               "end with Ctrl+D, or see 'boardmime-render --help'.\n";
-    }
-
-    out << "line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\n";
+    write_manifest_header(out);
     Renderer renderer(options.folder, options.banner, options.format);
-    // What the run wrote, flushed to disk once at its end: the files, then the folder.
-    std::vector<std::filesystem::path> written_files;
-    const auto finish = [&](int exit_status) {
-        try {
-            flush_to_disk(written_files, options.folder);
-        } catch (const UserError& e) {
-            err << "boardmime-render: " << e.what() << '\n';
-            return 1;
-        }
-        return exit_status;
-    };
-    int status = 0;
-    std::size_t rendered = 0;
-
-    // Pictures are drawn and encoded on the pool's threads; everything else happens here, in
-    // input order: messages, numbers and writes, the manifest and progress. So the files, the
-    // manifest and the messages are the same for every number of threads.
-    struct Pending {
-        std::string message; // a bad line or game, when there is no picture
-        std::size_t line = 0;
-        std::optional<std::size_t> move; // a game's move number
-        std::future<Renderer::Encoded> picture;
-    };
-    OrderedPool<Renderer::Encoded> pool(options.jobs);
-    std::deque<Pending> pending;
-    // Enough to keep every thread busy while the oldest picture is written.
-    const std::size_t in_flight = 4 * std::size_t(options.jobs);
-
-    // Writes or reports the oldest pending item; false after a write failure, which ends the run.
-    const auto finish_oldest = [&] {
-        Pending item = std::move(pending.front());
-        pending.pop_front();
-        if (!item.picture.valid()) {
-            err << item.message << '\n';
-            status = 1;
-            return true;
-        }
-        Renderer::Written written;
-        try {
-            written = renderer.place(item.picture.get());
-        } catch (...) {
-            // A folder that refuses one write refuses the rest; stop rather than repeat it.
-            err << "line " << item.line << ": " << failure_message(std::current_exception()) << '\n';
-            status = 1;
-            return false;
-        }
-        written_files.push_back(options.folder / snapshot_file_name(written.number, options.format));
-        if (written.move_data)
-            written_files.push_back(options.folder / move_data_name(written.number, options.format));
-        if (!written.move_data) {
-            err << "line " << item.line << ": " << move_data_name(written.number, options.format)
-                << " already exists and was left as it was; " << snapshot_file_name(written.number, options.format)
-                << " was written without its move data\n";
-            status = 1;
-        }
-        out << item.line << '\t' << (item.move ? std::to_string(*item.move) : std::string("-")) << '\t'
-            << snapshot_file_name(written.number, options.format) << '\t'
-            << (written.move_data ? move_data_name(written.number, options.format) : std::string("-")) << '\t'
-            << board_cells(written.board_state.cells) << '\t' << side_letter(written.turn) << '\t'
-            << written.board_state.black_count << '\t' << written.board_state.white_count << '\n';
-        ++rendered;
-        if (total ? *total > progress_threshold && (rendered % progress_step == 0 || rendered == *total)
-                  : rendered > progress_threshold && rendered % progress_step == 0) {
-            err << "rendered " << rendered;
-            if (total)
-                err << " of " << *total;
-            err << '\n';
-        }
-        return true;
-    };
-    const auto message = [](std::string text) {
-        Pending item;
-        item.message = std::move(text);
-        return item;
-    };
-    const auto add = [&](Pending item) {
-        pending.push_back(std::move(item));
-        while (pending.size() > in_flight)
-            if (!finish_oldest())
-                return false;
-        return true;
-    };
-    const auto finish_all = [&] {
-        while (!pending.empty())
-            if (!finish_oldest())
-                return false;
-        return true;
-    };
-
-    // Queues one record's pictures; false after a write failure, which ends the run.
-    const auto render_record = [&](const Record& record) {
-        // The whole game is played first, so that a bad move leaves nothing of it behind.
-        auto positions = positions_of(record);
-        if (const auto* bad = std::get_if<ReplayError>(&positions))
-            return add(message("line " + std::to_string(record.line) + ": " + bad->message() +
-                               "; the game was not rendered"));
-        auto& all = std::get<std::vector<Position>>(positions);
-        for (std::size_t move = 0; move < all.size(); ++move) {
-            const bool banner = options.banner && move + 1 == all.size();
-            Pending item;
-            item.line = record.line;
-            if (record.kind == Record::Kind::game)
-                item.move = move;
-            item.picture = pool.submit([&renderer, position = std::move(all[move]), banner] {
-                // Each thread draws on its own board, kept from one picture to the next.
-                thread_local Board work;
-                return renderer.encode(position, banner, work);
-            });
-            if (!add(std::move(item)))
-                return false;
-        }
-        return true;
-    };
-    const auto handle = [&](const std::vector<ReadResult>& results) {
-        for (const auto& result : results) {
-            if (const auto* bad = std::get_if<NotationError>(&result)) {
-                if (!add(message(bad->message())))
-                    return false;
-            } else if (!render_record(std::get<Record>(result))) {
-                return false;
-            }
-        }
-        return true;
-    };
-
+    Progress progress(err, input->total);
+    RenderRun run(renderer, options.jobs, out, err, progress);
     NotationReader reader;
     std::string line;
-    while (std::getline(*input, line))
-        if (!handle(reader.feed(line)))
-            return finish(1);
-    if (!finish_all())
-        return finish(1);
-    if (input->bad()) {
-        err << "boardmime-render: Cannot read " << (options.file ? "\"" + *options.file + "\"" : "standard input")
-            << '\n';
-        return finish(1);
+    bool going = true;
+    while (going && std::getline(*input->stream, line))
+        going = run.add(reader.feed(line));
+    going = going && run.drain();
+    if (going && input->stream->bad()) {
+        run.fail("boardmime-render: Cannot read " + input->name);
+        going = false;
     }
-    if (!handle(reader.finish()) || !finish_all())
-        return finish(1);
-    return finish(status);
+    going = going && run.add(reader.finish()) && run.drain();
+    run.flush();
+    return run.exit_status();
 }
 
 } // namespace boardmime

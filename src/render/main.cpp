@@ -1,4 +1,4 @@
-#include "picture/error.h"
+#include "commands/failure.h"
 #include "render/cli.h"
 
 #include <iostream>

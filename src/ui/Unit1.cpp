@@ -1,7 +1,6 @@
 #include "ui/Unit1.h"
 
 #include "board/banner.h"
-#include "board/board_text.h"
 #include "board/placement.h"
 #include "board/recount.h"
 #include "board/turn.h"
@@ -11,6 +10,7 @@
 #include "commands/start_up.h"
 #include "commands/status.h"
 #include "picture/error.h"
+#include "positions/board_text.h"
 #include "ui/BoardView.h"
 #include "ui/FolderChooser.h"
 #include "ui/Icon.h"

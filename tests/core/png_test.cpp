@@ -5,7 +5,7 @@
 #include "picture/error.h"
 #include "picture/png.h"
 #include "positions/notation.h"
-#include "render/render.h"
+#include "commands/render_positions.h"
 
 #include <zlib.h>
 
@@ -120,7 +120,7 @@ std::vector<Position> fixture_positions()
 
 TEST(Png, EveryPixelReadsBack)
 {
-    const Renderer renderer(".", true);
+    const Renderer renderer(".", Banner::stamp);
     const Board position = renderer.draw(fixture_positions().at(2));
     const struct {
         const char* name;
@@ -150,7 +150,7 @@ TEST(Png, APictureWithNoPixelsIsRefused)
 TEST(Png, NoLargerThanPillowsPngOfTheSamePixels)
 {
     const std::vector<Position> positions = fixture_positions();
-    const Renderer renderer(".", false);
+    const Renderer renderer(".", Banner::none);
     std::ifstream sizes(std::string(BOARDMIME_FIXTURES_DIR) + "/png/pillow-sizes.txt");
     int checked = 0;
     for (std::string line; std::getline(sizes, line);) {
@@ -178,16 +178,14 @@ TEST(Png, NoLargerThanPillowsPngOfTheSamePixels)
 TEST(Png, RenderedFilesHoldTheBmpRunsPixels)
 {
     TempFolder bmp, png;
-    Renderer bmp_renderer(bmp.path(), true), png_renderer(png.path(), true, PictureFormat::png);
+    Renderer bmp_renderer(bmp.path(), Banner::stamp), png_renderer(png.path(), Banner::stamp, PictureFormat::png);
     for (const Position& position : fixture_positions()) {
         const auto a = bmp_renderer.render(position);
         const auto b = png_renderer.render(position);
-        ASSERT_EQ(a.number, b.number);
-        for (const auto& [bmp_name, png_name] :
-             {std::pair{snapshot_file_name(a.number, PictureFormat::bmp),
-                        snapshot_file_name(a.number, PictureFormat::png)},
-              std::pair{move_data_name(a.number), move_data_name(a.number, PictureFormat::png)}})
-            EXPECT_TRUE(same_pixels(read_png(read_bytes(png / png_name)), read_picture(bmp / bmp_name))) << png_name;
+        ASSERT_EQ(a.snapshot.filename().replace_extension(".png"), b.snapshot.filename());
+        for (const auto& [bmp_file, png_file] :
+             {std::pair{a.snapshot, b.snapshot}, std::pair{a.move_data.path, b.move_data.path}})
+            EXPECT_TRUE(same_pixels(read_png(read_bytes(png_file)), read_picture(bmp_file))) << png_file;
     }
 }
 

@@ -5,7 +5,7 @@
 #include "files_support.h"
 #include "positions/notation.h"
 #include "render/cli.h"
-#include "render/render.h"
+#include "commands/render_positions.h"
 
 #include <algorithm>
 #include <csignal>
@@ -83,7 +83,7 @@ TEST_F(RenderCli, BadLinesAreReportedAndSkippedAndTheRestRendered)
     EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"QX001.bmp", "QX001-move.bmp", "QX002.bmp",
                                                              "QX002-move.bmp", "QX003.bmp", "QX003-move.bmp"}));
     // Each file holds its own line's position, not a neighbour's.
-    Renderer renderer(folder.path(), false);
+    Renderer renderer(folder.path(), Banner::none);
     EXPECT_TRUE(same_pixels(read_picture(folder / "QX002.bmp"), renderer.draw(parsed(black_corner + " O")).picture));
     EXPECT_TRUE(same_pixels(read_picture(folder / "QX003.bmp"), renderer.draw(parsed(black_corner + " X")).picture));
 }
@@ -101,7 +101,7 @@ TEST_F(RenderCli, EveryGoodLineExitsZeroAndReadsAFileByName)
                               row("2", "-", 2, true, "X" + std::string(63, '-'), 'X', 1, 0));
     // The banner was asked for: the result panel's middle is no longer the board's.
     const Picture with = read_picture(folder / "QX001.bmp");
-    const Picture without = Renderer(folder.path(), false).draw(parsed(empty_board + " O")).picture;
+    const Picture without = Renderer(folder.path(), Banner::none).draw(parsed(empty_board + " O")).picture;
     EXPECT_NE(with.pixel(274, 220), without.pixel(274, 220));
 }
 
@@ -131,6 +131,23 @@ TEST_F(RenderCli, NothingIsOverwritten)
     const Outcome again = run(out_args(), empty_board + " X\n");
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, header + row("1", "-", 5, true, empty_board, 'X', 0, 0));
+}
+
+TEST_F(RenderCli, AFolderInTheWayStopsTheRunInEitherFormat)
+{
+    // Skipping the name would leave the series broken there; the run stops with nothing written.
+    for (const std::string format : {"bmp", "png"}) {
+        TempFolder out;
+        const fs::path in_the_way = out / ("QX001." + format);
+        fs::create_directory(in_the_way);
+        const Outcome result =
+            run({"--out", out.path().string(), "--format", format}, empty_board + " X\n" + empty_board + " O\n");
+        EXPECT_EQ(result.status, 1) << format;
+        EXPECT_EQ(result.err, "line 1: Cannot save \"" + in_the_way.string() + "\": a folder of that name is in the way\n")
+            << format;
+        EXPECT_EQ(result.out, header) << format;
+        EXPECT_EQ(entries(out.path()), std::set<std::string>{"QX001." + format}) << format;
+    }
 }
 
 TEST_F(RenderCli, PngNamesAreNumberedOverThePngSeriesAndNeverOverwrite)
@@ -334,8 +351,8 @@ TEST_F(RenderCli, GamesRenderEveryPositionAndTheManifestMatchesThePictures)
         const std::string move = i < 4 ? std::to_string(i) : i == 4 ? "-" : std::to_string(i - 5);
         EXPECT_EQ(fields[0], line) << i;
         EXPECT_EQ(fields[1], move) << i;
-        EXPECT_EQ(fields[2], snapshot_name(std::int32_t(i + 1))) << i;
-        EXPECT_EQ(fields[3], move_data_name(std::int32_t(i + 1))) << i;
+        EXPECT_EQ(fields[2], series_name(std::int32_t(i + 1))) << i;
+        EXPECT_EQ(fields[3], series_name(std::int32_t(i + 1), PictureFormat::bmp, SeriesPart::move_data)) << i;
         const Position& position = expected[i].second;
         EXPECT_EQ(fields[4], board_cells(position)) << i;
         EXPECT_EQ(fields[5], std::string(1, side_letter(position.to_move))) << i;
@@ -368,8 +385,8 @@ TEST_F(RenderCli, TheBannerGoesOnAGamesLastPictureOnly)
     ASSERT_EQ(rows.size(), 4u);
     const Record game = std::get<Record>(read_all("f5 d6").front());
     const auto positions = std::get<std::vector<Position>>(positions_of(game));
-    Renderer plain(folder.path(), false);
-    Renderer banner(folder.path(), true);
+    Renderer plain(folder.path(), Banner::none);
+    Renderer banner(folder.path(), Banner::stamp);
     const Position pictured[] = {positions[0], positions[1], positions[2], parsed(black_corner + " O")};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const bool stamped = i >= 2;

@@ -359,7 +359,7 @@ TEST_F(Folders, PasteDrawsThePositionAsTheRendererDoesAndUndoTakesItBack)
     QGuiApplication::clipboard()->setText(QString::fromStdString(line));
     press(form, QKeySequence("Ctrl+V"));
     Board expected = cleared_start_board(form.program().board.text_dpi);
-    draw_position(expected, std::get<Position>(parse_single(line)), false);
+    draw_position(expected, std::get<Position>(parse_single(line)), Banner::none);
     EXPECT_TRUE(same(form.program().board.picture, expected.picture));
     EXPECT_EQ(form.program().board.last_count, expected.last_count);
     EXPECT_TRUE(same(to_picture(form.Image1->shown_image()), expected.picture));
