@@ -13,7 +13,7 @@ bmp)
     ;;
 notation)
     name=notation_fuzzer
-    sources=("$root"/src/positions/*.cpp)
+    sources=("$root"/src/positions/*.cpp "$root/src/picture/error.cpp")
     ;;
 *)
     echo "usage: fuzz/build.sh [output-dir] [bmp|notation]" >&2
