@@ -5,6 +5,7 @@
 
 #include "board/move_data.h"
 #include "commands/file_commands.h"
+#include "commands/start_up.h"
 #include "files/atomic_write.h"
 #include "files/snapshots.h"
 #include "files/temporaries.h"
@@ -91,10 +92,11 @@ TEST_F(FsCalls, AKillBetweenTheReservationAndTheMoveLeavesNoEmptySnapshotOnceTid
     ASSERT_EQ(entries(folder.path()).size(), 2u);
     EXPECT_TRUE(is_reservation(file("QX001.bmp")));
 
-    // What start-up and the renderer do first: the save is finished, not left empty.
-    EXPECT_EQ(remove_stale_temporaries(folder.path()), 1u);
+    // The next start finishes the save rather than stop at an empty snapshot.
+    Program next = initial_program(default_text_dpi, folder.path());
+    start_up(next);
     EXPECT_EQ(entries(folder.path()), std::set<std::string>{"QX001.bmp"});
-    EXPECT_EQ(find_last_snapshot(folder.path()), 1);
+    EXPECT_EQ(next.series.number, 1);
     EXPECT_TRUE(same_pixels(read_picture(file("QX001.bmp")), state.board.picture));
 }
 
