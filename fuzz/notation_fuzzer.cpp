@@ -2,10 +2,13 @@
 // give records and errors; a game must replay or say which move is wrong. An exception, a
 // sanitizer report, a hang or a record that breaks the reader's promises is a finding.
 #include "positions/notation.h"
+#include "positions/notation_input.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -55,6 +58,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& result : reader.finish())
         check(result, last_line, lines);
+
+    // The renderer's path: a stream whose lines end in LF, CR or CRLF, with a small bound so that
+    // lines past it come often. It must end, and no line number may pass the lines there are.
+    std::size_t any_end_lines = 0;
+    std::string_view left = text;
+    for (bool more = true; more; ++any_end_lines)
+        boardmime::take_line(left, more);
+    std::istringstream in{std::string(text)};
+    boardmime::NotationInput input(in, 64);
+    last_line = 0;
+    while (const auto results = input.next())
+        for (const auto& result : *results)
+            check(result, last_line, any_end_lines);
+    for (const auto& result : input.finish())
+        check(result, last_line, any_end_lines);
 
     // The paste path reads the same text whole.
     const auto single = boardmime::parse_single(text);

@@ -3,6 +3,7 @@
 #include "board/recount.h"
 #include "board/turn.h"
 #include "files/picture_file.h"
+#include "files/temporaries.h"
 
 #include <utility>
 
@@ -42,6 +43,8 @@ void reload_last_snapshot(Program& program)
 void start_up(Program& program)
 {
     start_up_without_reload(program.board);
+    // Before the series is read: a save killed on a mount without an exclusive move is finished here.
+    remove_stale_temporaries(program.series.folder);
     reload_last_snapshot(program);
 }
 

@@ -7,8 +7,8 @@
 namespace boardmime {
 
 // The start-up sequence, run when the window is created, on "Reload Last" and after
-// "Clear 1st 4": read the panel colour, set the pen width, recount the picture shown, then
-// reload the last snapshot.
+// "Clear 1st 4": read the panel colour, set the pen width, recount the picture shown, tidy the
+// temporaries of killed writes in the folder, then reload the last snapshot.
 void start_up(Program& program);
 
 // Start-up without the reload: the panel colour, the pen width and the recount of the picture shown.

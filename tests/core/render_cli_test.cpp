@@ -203,9 +203,10 @@ TEST_F(RenderCli, EveryNumberOfJobsWritesTheSameFilesManifestAndMessages)
                 EXPECT_EQ(result.status, 1);
                 EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1 + 24); // the header and a row each
                 EXPECT_EQ(files.size(), 2u + 2 * 24 - 1);
-                EXPECT_EQ(result.err, "line 1: QX006-move." + format + " already exists and was left as it was; QX006." +
-                                          format + " was written without its move data\n"
-                                          "line 3: unknown cell 'n' at column 1\n"
+                EXPECT_EQ(result.err, "line 1: QX006-move." + format +
+                                          " already exists and was left as it was; QX006." + format +
+                                          " was written without its move data\n"
+                                          "line 3: words, not a position or game: \"nonsense\"\n"
                                           "line 5: move 2 (f5): the square is taken; the game was not rendered\n");
                 continue;
             }
@@ -294,7 +295,7 @@ TEST_F(RenderCli, ProgressOnlyPastThreeHundredPositions)
     fs::create_directory(folder / "out");
     const Outcome result = run({"--out", (folder / "out").string(), (folder / "many.txt").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "line 1: unknown cell 'a' at column 2\n"
+    EXPECT_EQ(result.err, "line 1: words, not a position or game: \"bad\"\n"
                           "rendered 100 of 301\nrendered 200 of 301\nrendered 300 of 301\nrendered 301 of 301\n");
 }
 
