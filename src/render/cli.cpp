@@ -6,6 +6,7 @@
 #include "positions/notation.h"
 #include "render/ordered_pool.h"
 #include "render/render.h"
+#include "version.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -66,6 +67,7 @@ Options:
   --jobs N    draw and encode on N threads (default: the number of cores); the files, their
               numbers and the manifest are the same for every N
   --help      show this help
+  --version   show the version
 
 A line that is not a position or game is reported on standard error with its line number and
 the reason, and the other lines are still rendered. With more than 300 pictures, progress is
@@ -82,6 +84,7 @@ struct Options {
     std::filesystem::path folder = ".";
     bool banner = false;
     bool help = false;
+    bool version = false;
     PictureFormat format = PictureFormat::bmp;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     std::optional<std::string> file;
@@ -111,6 +114,8 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
         bool missing = false;
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--banner") {
             options.banner = true;
         } else if (const auto folder = option_value(arguments, i, "--out", missing)) {
@@ -183,6 +188,10 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     const Options& options = std::get<Options>(parsed);
     if (options.help) {
         out << usage;
+        return 0;
+    }
+    if (options.version) {
+        out << "boardmime-render " << version << '\n';
         return 0;
     }
 
