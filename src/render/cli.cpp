@@ -5,6 +5,7 @@
 #include "picture/error.h"
 #include "positions/notation.h"
 #include "render/ordered_pool.h"
+#include "render/progress.h"
 #include "render/render.h"
 #include "version.h"
 
@@ -71,7 +72,8 @@ Options:
 
 A line that is not a position or game is reported on standard error with its line number and
 the reason, and the other lines are still rendered. With more than 300 pictures, progress is
-reported on standard error every 100 pictures.
+reported on standard error every 100 pictures; on a terminal, one line shows it in place (done,
+of how many, rate and time left) once a run lasts half a second, and a summary ends it.
 
 Exit status: 0 when every line rendered; 1 after any bad line or game, a move-data name already
 taken, or a file that cannot be read or written (rendering stops at a write failure); 2 for a
@@ -172,13 +174,10 @@ std::size_t count_pictures(const std::filesystem::path& path)
     return count;
 }
 
-constexpr std::size_t progress_threshold = 300;
-constexpr std::size_t progress_step = 100;
-
 } // namespace
 
 int run_render(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err,
-               bool input_is_terminal)
+               bool input_is_terminal, bool error_is_terminal)
 {
     const auto parsed = parse_arguments(arguments);
     if (const auto* reason = std::get_if<std::string>(&parsed)) {
@@ -224,7 +223,9 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     Renderer renderer(options.folder, options.banner, options.format);
     // What the run wrote, flushed to disk once at its end: the files, then the folder.
     std::vector<std::filesystem::path> written_files;
+    Progress progress(err, error_is_terminal, total);
     const auto finish = [&](int exit_status) {
+        progress.finish();
         try {
             flush_to_disk(written_files, options.folder);
         } catch (const UserError& e) {
@@ -234,7 +235,6 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         return exit_status;
     };
     int status = 0;
-    std::size_t rendered = 0;
 
     // Pictures are drawn and encoded on the pool's threads; everything else happens here, in
     // input order: messages, numbers and writes, the manifest and progress. So the files, the
@@ -255,7 +255,7 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         Pending item = std::move(pending.front());
         pending.pop_front();
         if (!item.picture.valid()) {
-            err << item.message << '\n';
+            progress.note(item.message);
             status = 1;
             return true;
         }
@@ -264,7 +264,7 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
             written = renderer.place(item.picture.get());
         } catch (...) {
             // A folder that refuses one write refuses the rest; stop rather than repeat it.
-            err << "line " << item.line << ": " << failure_message(std::current_exception()) << '\n';
+            progress.note("line " + std::to_string(item.line) + ": " + failure_message(std::current_exception()));
             status = 1;
             return false;
         }
@@ -272,9 +272,9 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         if (written.move_data)
             written_files.push_back(options.folder / move_data_name(written.number, options.format));
         if (!written.move_data) {
-            err << "line " << item.line << ": " << move_data_name(written.number, options.format)
-                << " already exists and was left as it was; " << snapshot_file_name(written.number, options.format)
-                << " was written without its move data\n";
+            progress.note("line " + std::to_string(item.line) + ": " + move_data_name(written.number, options.format) +
+                          " already exists and was left as it was; " +
+                          snapshot_file_name(written.number, options.format) + " was written without its move data");
             status = 1;
         }
         out << item.line << '\t' << (item.move ? std::to_string(*item.move) : std::string("-")) << '\t'
@@ -282,14 +282,7 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
             << (written.move_data ? move_data_name(written.number, options.format) : std::string("-")) << '\t'
             << board_cells(written.board_state.cells) << '\t' << side_letter(written.turn) << '\t'
             << written.board_state.black_count << '\t' << written.board_state.white_count << '\n';
-        ++rendered;
-        if (total ? *total > progress_threshold && (rendered % progress_step == 0 || rendered == *total)
-                  : rendered > progress_threshold && rendered % progress_step == 0) {
-            err << "rendered " << rendered;
-            if (total)
-                err << " of " << *total;
-            err << '\n';
-        }
+        progress.picture_written();
         return true;
     };
     const auto message = [](std::string text) {
@@ -355,8 +348,8 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     if (!finish_all())
         return finish(1);
     if (input->bad()) {
-        err << "boardmime-render: Cannot read " << (options.file ? "\"" + *options.file + "\"" : "standard input")
-            << '\n';
+        progress.note("boardmime-render: Cannot read " +
+                      (options.file ? "\"" + *options.file + "\"" : std::string("standard input")));
         return finish(1);
     }
     if (!handle(reader.finish()) || !finish_all())
