@@ -106,8 +106,8 @@ void Progress::finish()
     if (!shown)
         return;
     const double elapsed = seconds();
-    std::string text = "rendered " + std::to_string(done_) + (done_ == 1 ? " picture" : " pictures") + " in " +
-                       duration(elapsed);
+    std::string text =
+        "rendered " + std::to_string(done_) + (done_ == 1 ? " picture" : " pictures") + " in " + duration(elapsed);
     if (elapsed > 0)
         text += ", " + rate(double(done_) / elapsed) + " pictures/s";
     draw(text);

@@ -96,8 +96,8 @@ TEST(RenderProgress, OnATerminalOneLineIsRewrittenInPlaceAndEndsWithASummary)
     // The summary is shorter than the line it replaces: spaces wipe the rest.
     const std::string summary = "rendered 1000 pictures in 0:10, 100 pictures/s";
     ASSERT_GT(before.size(), summary.size());
-    EXPECT_TRUE(err.str().ends_with('\r' + summary + std::string(before.size() - summary.size(), ' ') + '\r' +
-                                    summary + '\n'))
+    EXPECT_TRUE(
+        err.str().ends_with('\r' + summary + std::string(before.size() - summary.size(), ' ') + '\r' + summary + '\n'))
         << err.str();
     const std::string all = err.str();
     EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 1);
