@@ -5,6 +5,7 @@
 # An option's value completes from what the usage line writes for it: words for "a|b" (as in
 # "--format bmp|png"), folders for DIR or FOLDER, files for FILE, nothing for anything else (N).
 # Arguments that are not options complete the same way from the usage line's last [WORD].
+# shellcheck disable=SC2016  # the single-quoted text is the completion code, expanded when it runs
 set -euo pipefail
 program=$1 output=$2
 name=$(basename "$program")

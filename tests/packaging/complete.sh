@@ -6,6 +6,7 @@ file=$1
 shift
 # compopt works only while bash itself completes; its display hints do not change the words.
 compopt() { :; }
+# shellcheck source=/dev/null  # the completion under test, named on the command line
 source "$file"
 function=$(complete -p "$1" | sed -E 's/.* -F ([^ ]+) .*/\1/')
 COMP_WORDS=("$@")

@@ -12,6 +12,7 @@ fail() {
     exit 1
 }
 program=$work/sample-tool
+# shellcheck disable=SC2016  # the script written here expands $1 itself
 printf '#!/bin/sh\n[ "$1" = --version ] && echo "sample-tool 9.8.7" || cat "%s"\n' \
     "$here/fixtures/sample_help.txt" >"$program"
 chmod +x "$program"
