@@ -2,6 +2,7 @@
 
 #include "board/move_data.h"
 #include "files/atomic_write.h"
+#include "files/temporaries.h"
 #include "picture/bmp.h"
 #include "picture/error.h"
 #include "picture/png.h"
@@ -20,6 +21,8 @@ std::vector<std::uint8_t> encode_file(const Picture& picture, PictureFormat form
 }
 
 } // namespace
+
+void remove_stale_temporaries_in(const std::filesystem::path& folder) { remove_stale_temporaries(folder); }
 
 std::optional<PictureFormat> picture_format_named(std::string_view name)
 {

@@ -15,6 +15,10 @@ namespace boardmime {
 // "bmp" or "png"; nothing for any other name.
 std::optional<PictureFormat> picture_format_named(std::string_view name);
 
+// Before a render: removes the hidden temporaries of earlier runs in the output folder whose
+// process is gone (a run killed mid-write), and nothing else.
+void remove_stale_temporaries_in(const std::filesystem::path& folder);
+
 // Text is drawn at 96 dpi, whatever the screen: a fixture must not depend on where it was made.
 inline constexpr int render_text_dpi = default_text_dpi;
 

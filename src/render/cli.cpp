@@ -2,9 +2,11 @@
 
 #include "commands/render_positions.h"
 #include "positions/notation.h"
+#include "positions/notation_input.h"
 #include "render/manifest.h"
 #include "render/progress.h"
 #include "render/render_run.h"
+#include "version.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -65,11 +67,13 @@ Options:
   --format F  bmp (the default: the files "Save" and "Move Data" write) or png
   --jobs N    draw and encode on N threads (default: the number of cores); the files, their
               numbers and the manifest are the same for every N
+  --version   show the version
   --help      show this help
 
 A line that is not a position or game is reported on standard error with its line number and
 the reason, and the other lines are still rendered. With more than 300 pictures, progress is
-reported on standard error every 100 pictures.
+reported on standard error every 100 pictures; on a terminal, one line shows it in place (done,
+of how many, rate and time left) once a run lasts half a second, and a summary ends it.
 
 Exit status: 0 when every line rendered; 1 after any bad line or game, a move-data name already
 taken, or a file that cannot be read or written (rendering stops at a write failure); 2 for a
@@ -82,6 +86,7 @@ struct Options {
     std::filesystem::path folder = ".";
     Banner banner = Banner::none;
     bool help = false;
+    bool version = false;
     PictureFormat format = PictureFormat::bmp;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     std::optional<std::string> file;
@@ -111,6 +116,8 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
         bool missing = false;
         if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--banner") {
             options.banner = Banner::stamp;
         } else if (const auto folder = option_value(arguments, i, "--out", missing)) {
@@ -150,7 +157,7 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
 std::size_t count_pictures(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    NotationReader reader;
+    NotationInput reader(in);
     std::size_t count = 0;
     const auto add = [&](const std::vector<ReadResult>& results) {
         for (const auto& result : results)
@@ -160,9 +167,8 @@ std::size_t count_pictures(const std::filesystem::path& path)
                     count += all->size();
             }
     };
-    std::string line;
-    while (std::getline(in, line))
-        add(reader.feed(line));
+    while (const auto results = reader.next())
+        add(*results);
     add(reader.finish());
     return count;
 }
@@ -210,7 +216,7 @@ std::optional<Input> open_input(const Options& options, std::istream& in, std::o
 } // namespace
 
 int run_render(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err,
-               bool input_is_terminal)
+               bool input_is_terminal, bool error_is_terminal)
 {
     const auto parsed = parse_arguments(arguments);
     if (const auto* reason = std::get_if<std::string>(&parsed)) {
@@ -222,25 +228,34 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         out << usage;
         return 0;
     }
+    if (options.version) {
+        out << "boardmime-render " << version << '\n';
+        return 0;
+    }
     std::optional<Input> input = open_input(options, in, err, input_is_terminal);
     if (!input)
         return 1;
 
+    remove_stale_temporaries_in(options.folder);
     write_manifest_header(out);
     Renderer renderer(options.folder, options.banner, options.format);
-    Progress progress(err, input->total);
-    RenderRun run(renderer, options.jobs, out, err, progress);
-    NotationReader reader;
-    std::string line;
+    Progress progress(err, error_is_terminal, input->total);
+    RenderRun run(renderer, options.jobs, out, progress);
+    NotationInput reader(*input->stream);
     bool going = true;
-    while (going && std::getline(*input->stream, line))
-        going = run.add(reader.feed(line));
+    while (going) {
+        const auto results = reader.next();
+        if (!results)
+            break;
+        going = run.add(*results);
+    }
     going = going && run.drain();
     if (going && input->stream->bad()) {
         run.fail("boardmime-render: Cannot read " + input->name);
         going = false;
     }
     going = going && run.add(reader.finish()) && run.drain();
+    progress.finish();
     run.flush();
     return run.exit_status();
 }

@@ -1,24 +1,46 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace boardmime {
 
-// Progress of a long run on standard error: with more than 300 pictures, "rendered 100 of 2047"
-// every 100 pictures and at the last; "of" only when the total was counted ahead.
+// How far boardmime-render is, on standard error. On a terminal, once a run has lasted half a
+// second, one line is rewritten in place with a carriage return: pictures done, of how many when
+// the total is known, the rate and the time left; a summary line ends it. Quick runs print
+// nothing. Elsewhere (a log, a pipe) a line every 100 pictures once a run is past 300, as always.
 class Progress {
 public:
-    Progress(std::ostream& err, std::optional<std::size_t> total);
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // Called once for each picture written, in input order.
+    Progress(std::ostream& err, bool terminal, std::optional<std::size_t> total,
+             Clock clock = std::chrono::steady_clock::now);
+
     void picture_written();
+    // A message for the user, such as a bad line, on a line of its own above the progress line.
+    void note(std::string_view message);
+    // The summary, when the progress line was shown.
+    void finish();
 
 private:
+    double seconds() const;
+    std::string status() const;
+    void draw(const std::string& text);
+
     std::ostream& err_;
+    bool terminal_;
     std::optional<std::size_t> total_;
-    std::size_t written_ = 0;
+    Clock clock_;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point last_drawn_;
+    std::size_t done_ = 0;
+    std::size_t shown_length_ = 0; // of the line in place; 0 while none is shown
+    bool finished_ = false;
 };
 
 } // namespace boardmime

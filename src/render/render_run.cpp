@@ -8,9 +8,8 @@
 
 namespace boardmime {
 
-RenderRun::RenderRun(Renderer& renderer, unsigned jobs, std::ostream& manifest, std::ostream& messages,
-                     Progress& progress)
-    : renderer_(renderer), manifest_(manifest), messages_(messages), progress_(progress),
+RenderRun::RenderRun(Renderer& renderer, unsigned jobs, std::ostream& manifest, Progress& progress)
+    : renderer_(renderer), manifest_(manifest), progress_(progress),
       in_flight_(4 * std::size_t(jobs)), pool_(jobs)
 {
 }
@@ -122,7 +121,7 @@ void RenderRun::flush()
 
 void RenderRun::report(const std::string& message)
 {
-    messages_ << message << '\n';
+    progress_.note(message);
     status_ = 1;
 }
 

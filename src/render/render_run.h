@@ -24,7 +24,8 @@ namespace boardmime {
 class RenderRun {
 public:
     // `renderer` and `progress` must outlive the run.
-    RenderRun(Renderer& renderer, unsigned jobs, std::ostream& manifest, std::ostream& messages, Progress& progress);
+    // Messages go through `progress`, so that on a terminal they stand above its line.
+    RenderRun(Renderer& renderer, unsigned jobs, std::ostream& manifest, Progress& progress);
 
     // Queues each record and bad line the reader completed.
     bool add(const std::vector<ReadResult>& results);
@@ -60,7 +61,6 @@ private:
 
     Renderer& renderer_;
     std::ostream& manifest_;
-    std::ostream& messages_;
     Progress& progress_;
     // Enough to keep every thread busy while the oldest picture is written.
     std::size_t in_flight_;

@@ -2,6 +2,7 @@
 
 #include "ui/CommandLine.h"
 #include "ui/Unit1.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -62,7 +63,7 @@ bool answered_on_terminal(int argc, char* argv[])
         return true;
     }
     if (line.action == CommandLine::Action::print_version) {
-        std::printf("%s %s\n", g_program_name, BOARDMIME_VERSION);
+        std::printf("%s %.*s\n", g_program_name, int(version.size()), version.data());
         return true;
     }
     return false;

@@ -60,6 +60,8 @@ Keys:
 Options:
   --help     show this help and exit
   --version  show the version and exit
+
+Exit status: 0 when the window is closed; 1 when no display can be opened.
 )";
 }
 

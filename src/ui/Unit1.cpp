@@ -77,9 +77,10 @@ TForm1::TForm1(const std::filesystem::path& folder, QWidget* parent)
       program_(initial_program(screen_text_dpi(), folder))
 {
     setFont(arial_pixels(12));
+    // The installed icon's pictures, built into the program (packaging/icons.cmake, CMakeLists.txt).
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(miniature(48)));
-    icon.addPixmap(QPixmap::fromImage(miniature(16)));
+    for (int side : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/%1x%1/apps/boardmime.png").arg(side), QSize(side, side));
     setWindowIcon(icon);
     create_controls();
     create_shortcuts();

@@ -6,6 +6,7 @@
 #include "positions/notation.h"
 #include "render/cli.h"
 #include "commands/render_positions.h"
+#include "version.h"
 
 #include <algorithm>
 #include <csignal>
@@ -279,6 +280,14 @@ TEST_F(RenderCli, HelpExplainsTheFormatAndWritesNothing)
     for (const char* part : {"--out DIR", "--banner", "--format", "QXnnn.png", "'X'", "'O'", "'-' or '.'", "'#'", "QXnnn.bmp", "QXnnn-move.bmp",
                              "line number", "Exit status"})
         EXPECT_NE(result.out.find(part), std::string::npos) << part;
+    EXPECT_TRUE(entries(folder.path()).empty());
+}
+
+TEST_F(RenderCli, VersionIsTheProjectsAndWritesNothing)
+{
+    const Outcome result = run(out_args({"--version"}), empty_board + " X\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "boardmime-render " + std::string(version) + "\n");
     EXPECT_TRUE(entries(folder.path()).empty());
 }
 
