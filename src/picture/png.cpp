@@ -1,6 +1,7 @@
 #include "png.h"
 
 #include "error.h"
+#include "png_palette.h"
 
 #include <libdeflate.h>
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -24,10 +27,18 @@ using Byte = std::uint8_t;
 constexpr std::array<Byte, 8> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t channels = 3;
 
-// Filtered rows of these flat-colour pictures are mostly runs of zeros; from level 7 libdeflate
-// searches deep enough past them to find the repeats a row or a cell away. Level 6 gives files a
-// quarter larger, level 8 takes three times as long for 5 % less.
-constexpr int compression_level = 7;
+// Levels of libdeflate, measured on the screenshot and the fixture positions (docs/performance.md).
+// Filtered rows are mostly runs of zeros, and only from level 7 does libdeflate search deep enough
+// past them to find the repeats a row or a cell away: level 6 gives files a quarter larger, level 8
+// takes three times as long for 5 % less. Unfiltered rows need no filtering pass and compress in
+// half the time; at level 6 their files are up to 3.6 % larger than a common writer's default, at
+// level 7 up to 2.6 %.
+constexpr int filtered_rgb_level = 7;
+constexpr int unfiltered_rgb_level = 7;
+// Palette rows are a third of the bytes or fewer: the deeper levels cost little there.
+constexpr int indexed_fast_level = 7;
+constexpr int indexed_small_level = 9;
+constexpr int max_level = 12;
 
 enum Filter : Byte { none = 0, sub = 1, up = 2, paeth = 4 };
 
@@ -49,12 +60,20 @@ Byte* finish_chunk(Byte* out, std::string_view type, std::size_t size)
     return out + 12 + size;
 }
 
+// Drops the fourth byte of each pixel, four pixels to three words where it can.
 void to_rgb(std::span<const Colour> row, Byte* out)
 {
-    for (Colour c : row) {
-        out[0] = c.red();
-        out[1] = c.green();
-        out[2] = c.blue();
+    std::size_t x = 0;
+    for (; x + 4 <= row.size(); x += 4) {
+        const std::uint32_t p0 = row[x].value, p1 = row[x + 1].value, p2 = row[x + 2].value, p3 = row[x + 3].value;
+        const std::uint32_t words[3] = {p0 | p1 << 24, p1 >> 8 | p2 << 16, p2 >> 16 | p3 << 8};
+        std::memcpy(out, words, sizeof words); // the host is little-endian
+        out += 12;
+    }
+    for (; x < row.size(); ++x) {
+        out[0] = row[x].red();
+        out[1] = row[x].green();
+        out[2] = row[x].blue();
         out += channels;
     }
 }
@@ -182,47 +201,125 @@ std::vector<Byte> filtered_rows(const Picture& picture)
     return out;
 }
 
+// Each row as it is, behind filter byte None.
+std::vector<Byte> unfiltered_rows(const Picture& picture)
+{
+    const std::size_t n = std::size_t(picture.width()) * channels;
+    std::vector<Byte> out((n + 1) * std::size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        Byte* dest = out.data() + std::size_t(y) * (n + 1);
+        dest[0] = none;
+        to_rgb(picture.row(y), dest + 1);
+    }
+    return out;
+}
+
+// Palette rows stay unfiltered: the indices of neighbours are no nearer in value than their
+// colours are, so a filter only hides the repeats deflate finds (smaller in every measurement).
+std::vector<Byte> indexed_rows(const IndexedPixels& pixels, std::size_t width, int depth)
+{
+    const std::size_t n = (width * std::size_t(depth) + 7) / 8;
+    const std::size_t height = pixels.indices.size() / width;
+    std::vector<Byte> out((n + 1) * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        Byte* dest = out.data() + y * (n + 1);
+        dest[0] = none;
+        pack_indices(pixels.indices.data() + y * width, width, depth, dest + 1);
+    }
+    return out;
+}
+
 struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-} // namespace
-
-std::vector<std::uint8_t> encode_png(const Picture& picture)
+// One compressor per thread and level: allocating one costs about as much as compressing a small picture.
+libdeflate_compressor& compressor(int level)
 {
-    if (picture.width() <= 0 || picture.height() <= 0)
-        throw UserError("a picture with no pixels cannot be saved as PNG");
-
-    // One compressor per thread: allocating one costs about as much as compressing a small picture.
-    thread_local const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(compression_level));
-    if (!compressor)
+    thread_local std::array<std::unique_ptr<libdeflate_compressor, CompressorDeleter>, max_level + 1> compressors;
+    auto& c = compressors.at(std::size_t(level));
+    if (!c)
+        c.reset(libdeflate_alloc_compressor(level));
+    if (!c)
         throw UserError("not enough memory to compress a PNG file");
+    return *c;
+}
 
-    const std::vector<Byte> raw = filtered_rows(picture);
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), raw.size());
+struct Header {
+    int bit_depth = 8;
+    Byte colour_type = 2; // RGB; 3 is a palette
+};
+
+// The file around the compressed rows: IHDR, a PLTE chunk when there is a palette, IDAT, IEND.
+std::vector<Byte> png_file(const Picture& picture, Header header, std::span<const Colour> palette,
+                           const std::vector<Byte>& raw, int level)
+{
+    libdeflate_compressor& c = compressor(level);
+    const std::size_t bound = libdeflate_zlib_compress_bound(&c, raw.size());
     constexpr std::size_t ihdr_size = 13;
     constexpr std::size_t chunk_overhead = 12;
-    std::vector<Byte> out(signature.size() + 3 * chunk_overhead + ihdr_size + bound);
+    const std::size_t plte_size = palette.size() * 3;
+    std::vector<Byte> out(signature.size() + 4 * chunk_overhead + ihdr_size + plte_size + bound);
     Byte* at = std::copy(signature.begin(), signature.end(), out.data());
 
     Byte* ihdr = at + 8;
     put_be32(ihdr, std::uint32_t(picture.width()));
     put_be32(ihdr + 4, std::uint32_t(picture.height()));
-    ihdr[8] = 8;  // bits per channel
-    ihdr[9] = 2;  // colour type: RGB
+    ihdr[8] = Byte(header.bit_depth);
+    ihdr[9] = header.colour_type;
     ihdr[10] = 0; // deflate
     ihdr[11] = 0; // adaptive filters
     ihdr[12] = 0; // not interlaced
     at = finish_chunk(at, "IHDR", ihdr_size);
 
-    const std::size_t compressed = libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), at + 8, bound);
+    if (!palette.empty()) {
+        Byte* entry = at + 8;
+        for (Colour colour : palette) {
+            entry[0] = colour.red();
+            entry[1] = colour.green();
+            entry[2] = colour.blue();
+            entry += 3;
+        }
+        at = finish_chunk(at, "PLTE", plte_size);
+    }
+
+    const std::size_t compressed = libdeflate_zlib_compress(&c, raw.data(), raw.size(), at + 8, bound);
     if (compressed == 0 || compressed > 0x7FFFFFFF) // a chunk holds less than 2 GiB
         throw UserError("the picture is too large to save as PNG");
     at = finish_chunk(at, "IDAT", compressed);
     at = finish_chunk(at, "IEND", 0);
     out.resize(std::size_t(at - out.data()));
     return out;
+}
+
+} // namespace
+
+std::optional<PngCompression> png_compression_named(std::string_view name)
+{
+    if (name == "fast")
+        return PngCompression::fast;
+    if (name == "small")
+        return PngCompression::small;
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> encode_png(const Picture& picture, PngSettings settings)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        throw UserError("a picture with no pixels cannot be saved as PNG");
+
+    const bool fast = settings.compression == PngCompression::fast;
+    if (settings.colours == PngColours::indexed_when_few) {
+        if (const std::optional<IndexedPixels> indexed = index_colours(picture)) {
+            const int depth = index_bit_depth(indexed->palette.size());
+            return png_file(picture, {depth, 3}, indexed->palette,
+                            indexed_rows(*indexed, std::size_t(picture.width()), depth),
+                            fast ? indexed_fast_level : indexed_small_level);
+        }
+    }
+    if (fast)
+        return png_file(picture, {}, {}, unfiltered_rows(picture), unfiltered_rgb_level);
+    return png_file(picture, {}, {}, filtered_rows(picture), filtered_rgb_level);
 }
 
 } // namespace boardmime
