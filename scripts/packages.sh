@@ -23,5 +23,7 @@ TEST_PACKAGES=(googletest libgtest-dev zlib1g-dev xvfb xauth xdotool imagemagick
 # The clipboard reader for the keyboard end-to-end test, and the validators of the desktop entry
 # and the AppStream metadata.
 TEST_PACKAGES+=(xclip desktop-file-utils appstream)
+# Pillow, which reads the renderer's PNG files back, and optipng, which bounds the move-data PNG's size.
+TEST_PACKAGES+=(python3-pil optipng)
 # What the benchmarks need: Google Benchmark, a virtual display, valgrind and GNU time for start-up.
 BENCH_PACKAGES=(libbenchmark-dev xvfb valgrind time python3)

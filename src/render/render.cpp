@@ -28,10 +28,10 @@ void write_next_png_snapshot(Series& series, std::span<const std::uint8_t> bytes
     }
 }
 
-std::vector<std::uint8_t> encode_file(const Picture& picture, PictureFormat format, BmpDepth depth)
+std::vector<std::uint8_t> encode_file(const Picture& picture, PictureFormat format, BmpDepth depth, PngSettings png)
 {
     try {
-        return format == PictureFormat::png ? encode_png(picture) : encode_bmp(picture, depth);
+        return format == PictureFormat::png ? encode_png(picture, png) : encode_bmp(picture, depth);
     } catch (const BmpError& e) {
         throw UserError(std::string("Cannot encode the picture: ") + e.what());
     }
@@ -58,8 +58,9 @@ std::string move_data_name(std::int32_t n, PictureFormat format)
     return "QX" + padded_number(n, 3) + "-move" + extension(format);
 }
 
-Renderer::Renderer(std::filesystem::path folder, bool banner, PictureFormat format)
-    : start_(cleared_start_board(render_text_dpi)), series_{std::move(folder), 0}, banner_(banner), format_(format)
+Renderer::Renderer(std::filesystem::path folder, bool banner, PictureFormat format, PngCompression compression)
+    : start_(cleared_start_board(render_text_dpi)), series_{std::move(folder), 0}, banner_(banner), format_(format),
+      compression_(compression)
 {
 }
 
@@ -81,8 +82,12 @@ Renderer::Encoded Renderer::encode(const Position& position, bool banner, Board&
 {
     work = start_;
     draw_position(work, position, banner);
-    return {encode_file(work.picture, format_, BmpDepth::rgb24),
-            encode_file(render_move_data(work.last_count), format_, BmpDepth::rgb32), work.last_count, work.turn};
+    // Snapshots stay RGB for the readers of fixtures; the board-state picture has a couple of
+    // hundred colours at most, and a palette makes it a fraction of the size.
+    return {encode_file(work.picture, format_, BmpDepth::rgb24, {compression_, PngColours::rgb}),
+            encode_file(render_move_data(work.last_count), format_, BmpDepth::rgb32,
+                        {compression_, PngColours::indexed_when_few}),
+            work.last_count, work.turn};
 }
 
 Renderer::Written Renderer::place(const Encoded& encoded)

@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "files/snapshots.h"
+#include "picture/png.h"
 #include "positions/position.h"
 
 #include <cstdint>
@@ -31,7 +32,9 @@ inline constexpr int render_text_dpi = default_text_dpi;
 // Renders positions into a folder as snapshots with their move-data pictures beside them.
 class Renderer {
 public:
-    Renderer(std::filesystem::path folder, bool banner, PictureFormat format = PictureFormat::bmp);
+    // `compression` applies to PNG files only.
+    Renderer(std::filesystem::path folder, bool banner, PictureFormat format = PictureFormat::bmp,
+             PngCompression compression = PngCompression::fast);
 
     // The board after drawing the position on the cleared start.
     Board draw(const Position& position) const;
@@ -73,6 +76,7 @@ private:
     Series series_;
     bool banner_ = false;
     PictureFormat format_ = PictureFormat::bmp;
+    PngCompression compression_ = PngCompression::fast;
 };
 
 } // namespace boardmime
