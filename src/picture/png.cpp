@@ -163,16 +163,16 @@ std::uint64_t score(const Byte* d, std::size_t n)
     return sum;
 }
 
-// The filter bytes and filtered rows that the IDAT stream compresses. Each row takes the filter
-// whose residuals score lowest.
-std::vector<Byte> filtered_rows(const Picture& picture)
+// The filter bytes and filtered rows that the IDAT stream compresses, into `out`. Each row takes
+// the filter whose residuals score lowest.
+void filtered_rows(const Picture& picture, std::vector<Byte>& out)
 {
     using Residuals = void (*)(const Byte*, const Byte*, std::size_t, Byte*);
     constexpr std::array<std::pair<Filter, Residuals>, 4> filters = {
         {{none, residuals_none}, {sub, residuals_sub}, {up, residuals_up}, {paeth, residuals_paeth}}};
 
     const std::size_t n = std::size_t(picture.width()) * channels;
-    std::vector<Byte> out((n + 1) * std::size_t(picture.height()));
+    out.resize((n + 1) * std::size_t(picture.height()));
     std::vector<Byte> rows(2 * n, 0); // the row above the first is zeros
     std::vector<Byte> scratch(n);
     Byte* row = rows.data();
@@ -198,35 +198,32 @@ std::vector<Byte> filtered_rows(const Picture& picture)
         }
         std::swap(row, above);
     }
-    return out;
 }
 
 // Each row as it is, behind filter byte None.
-std::vector<Byte> unfiltered_rows(const Picture& picture)
+void unfiltered_rows(const Picture& picture, std::vector<Byte>& out)
 {
     const std::size_t n = std::size_t(picture.width()) * channels;
-    std::vector<Byte> out((n + 1) * std::size_t(picture.height()));
+    out.resize((n + 1) * std::size_t(picture.height()));
     for (int y = 0; y < picture.height(); ++y) {
         Byte* dest = out.data() + std::size_t(y) * (n + 1);
         dest[0] = none;
         to_rgb(picture.row(y), dest + 1);
     }
-    return out;
 }
 
 // Palette rows stay unfiltered: the indices of neighbours are no nearer in value than their
 // colours are, so a filter only hides the repeats deflate finds (smaller in every measurement).
-std::vector<Byte> indexed_rows(const IndexedPixels& pixels, std::size_t width, int depth)
+void indexed_rows(const IndexedPixels& pixels, std::size_t width, int depth, std::vector<Byte>& out)
 {
     const std::size_t n = (width * std::size_t(depth) + 7) / 8;
     const std::size_t height = pixels.indices.size() / width;
-    std::vector<Byte> out((n + 1) * height);
+    out.resize((n + 1) * height);
     for (std::size_t y = 0; y < height; ++y) {
         Byte* dest = out.data() + y * (n + 1);
         dest[0] = none;
         pack_indices(pixels.indices.data() + y * width, width, depth, dest + 1);
     }
-    return out;
 }
 
 struct CompressorDeleter {
@@ -255,11 +252,19 @@ std::vector<Byte> png_file(const Picture& picture, Header header, std::span<cons
                            const std::vector<Byte>& raw, int level)
 {
     libdeflate_compressor& c = compressor(level);
-    const std::size_t bound = libdeflate_zlib_compress_bound(&c, raw.size());
+    // Compressed into a buffer kept for the thread, then copied once into a file of the right size:
+    // the bound is the size of the rows, some twenty times the file.
+    thread_local std::vector<Byte> compressed;
+    compressed.resize(libdeflate_zlib_compress_bound(&c, raw.size()));
+    const std::size_t idat_size = libdeflate_zlib_compress(&c, raw.data(), raw.size(), compressed.data(), compressed.size());
+    if (idat_size == 0 || idat_size > 0x7FFFFFFF) // a chunk holds less than 2 GiB
+        throw UserError("the picture is too large to save as PNG");
+
     constexpr std::size_t ihdr_size = 13;
     constexpr std::size_t chunk_overhead = 12;
     const std::size_t plte_size = palette.size() * 3;
-    std::vector<Byte> out(signature.size() + 4 * chunk_overhead + ihdr_size + plte_size + bound);
+    const std::size_t chunks = palette.empty() ? 3 : 4;
+    std::vector<Byte> out(signature.size() + chunks * chunk_overhead + ihdr_size + plte_size + idat_size);
     Byte* at = std::copy(signature.begin(), signature.end(), out.data());
 
     Byte* ihdr = at + 8;
@@ -283,12 +288,9 @@ std::vector<Byte> png_file(const Picture& picture, Header header, std::span<cons
         at = finish_chunk(at, "PLTE", plte_size);
     }
 
-    const std::size_t compressed = libdeflate_zlib_compress(&c, raw.data(), raw.size(), at + 8, bound);
-    if (compressed == 0 || compressed > 0x7FFFFFFF) // a chunk holds less than 2 GiB
-        throw UserError("the picture is too large to save as PNG");
-    at = finish_chunk(at, "IDAT", compressed);
+    std::memcpy(at + 8, compressed.data(), idat_size);
+    at = finish_chunk(at, "IDAT", idat_size);
     at = finish_chunk(at, "IEND", 0);
-    out.resize(std::size_t(at - out.data()));
     return out;
 }
 
@@ -309,17 +311,23 @@ std::vector<std::uint8_t> encode_png(const Picture& picture, PngSettings setting
         throw UserError("a picture with no pixels cannot be saved as PNG");
 
     const bool fast = settings.compression == PngCompression::fast;
+    // The filter bytes and rows that IDAT compresses, in a buffer kept for the thread: a fresh
+    // one would be zeroed first for each picture.
+    thread_local std::vector<Byte> raw;
     if (settings.colours == PngColours::indexed_when_few) {
         if (const std::optional<IndexedPixels> indexed = index_colours(picture)) {
             const int depth = index_bit_depth(indexed->palette.size());
-            return png_file(picture, {depth, 3}, indexed->palette,
-                            indexed_rows(*indexed, std::size_t(picture.width()), depth),
+            indexed_rows(*indexed, std::size_t(picture.width()), depth, raw);
+            return png_file(picture, {depth, 3}, indexed->palette, raw,
                             fast ? indexed_fast_level : indexed_small_level);
         }
     }
-    if (fast)
-        return png_file(picture, {}, {}, unfiltered_rows(picture), unfiltered_rgb_level);
-    return png_file(picture, {}, {}, filtered_rows(picture), filtered_rgb_level);
+    if (fast) {
+        unfiltered_rows(picture, raw);
+        return png_file(picture, {}, {}, raw, unfiltered_rgb_level);
+    }
+    filtered_rows(picture, raw);
+    return png_file(picture, {}, {}, raw, filtered_rgb_level);
 }
 
 } // namespace boardmime
