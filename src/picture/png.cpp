@@ -35,9 +35,10 @@ constexpr std::size_t channels = 3;
 // level 7 up to 2.6 %.
 constexpr int filtered_rgb_level = 7;
 constexpr int unfiltered_rgb_level = 7;
-// Palette rows are a third of the bytes or fewer: the deeper levels cost little there.
-constexpr int indexed_fast_level = 7;
-constexpr int indexed_small_level = 9;
+// Palette rows, in either setting: the move-data pictures come out 7-15 % under optipng -o2 in
+// a fraction of a millisecond. Levels 8 and 9 take three times as long and are not smaller on
+// every picture; 10-12 take 10-200 ms.
+constexpr int indexed_level = 7;
 constexpr int max_level = 12;
 
 enum Filter : Byte { none = 0, sub = 1, up = 2, paeth = 4 };
@@ -318,8 +319,7 @@ std::vector<std::uint8_t> encode_png(const Picture& picture, PngSettings setting
         if (const std::optional<IndexedPixels> indexed = index_colours(picture)) {
             const int depth = index_bit_depth(indexed->palette.size());
             indexed_rows(*indexed, std::size_t(picture.width()), depth, raw);
-            return png_file(picture, {depth, 3}, indexed->palette, raw,
-                            fast ? indexed_fast_level : indexed_small_level);
+            return png_file(picture, {depth, 3}, indexed->palette, raw, indexed_level);
         }
     }
     if (fast) {

@@ -9,13 +9,14 @@
 
 namespace boardmime {
 
-// How hard the encoder works on the size of a file.
+// How hard the encoder works on the size of an RGB file; palette files are made the same way in both.
 enum class PngCompression {
-    // About a quarter of the time of a common PNG writer, for a file up to a few per cent larger
-    // than its default: rows unfiltered, a shallower deflate search. For fixtures made in bulk.
+    // About a quarter of the time of a common PNG writer (Qt's, Pillow's default), for a file up to
+    // 3 % larger: rows unfiltered, so there is no filtering pass and deflate's search ends sooner.
+    // For fixtures made in bulk.
     fast,
-    // No larger than a common writer's default, at about half its time: each row filtered by the
-    // usual heuristic, a deeper search.
+    // No larger than a common writer's default, at about half its time: each row takes the filter
+    // with the smallest sum of absolute residuals, the usual heuristic.
     small,
 };
 
