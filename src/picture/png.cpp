@@ -35,7 +35,7 @@ constexpr std::size_t channels = 3;
 // level 7 up to 2.6 %.
 constexpr int filtered_rgb_level = 7;
 constexpr int unfiltered_rgb_level = 7;
-// Palette rows, in either setting: the move-data pictures come out 7-15 % under optipng -o2 in
+// Palette rows, in either setting: the move-data pictures come out 6-15 % under optipng -o2 in
 // a fraction of a millisecond. Levels 8 and 9 take three times as long and are not smaller on
 // every picture; 10-12 take 10-200 ms.
 constexpr int indexed_level = 7;
