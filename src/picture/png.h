@@ -11,9 +11,9 @@ namespace boardmime {
 
 // How hard the encoder works on the size of an RGB file; palette files are made the same way in both.
 enum class PngCompression {
-    // About a quarter of the time of a common PNG writer (Qt's, Pillow's default), for a file up to
-    // 3 % larger: rows unfiltered, so there is no filtering pass and deflate's search ends sooner.
-    // For fixtures made in bulk.
+    // About 0.3 of the time of a common PNG writer (Qt's, Pillow's default), for a file up to 3 %
+    // larger: rows unfiltered, so there is no filtering pass and deflate's search ends sooner. For
+    // fixtures made in bulk.
     fast,
     // No larger than a common writer's default, at about half its time: each row takes the filter
     // with the smallest sum of absolute residuals, the usual heuristic.

@@ -67,9 +67,9 @@ Options:
   --banner    also stamp the result banner, as "Which Wins?" does (on a game's last picture only)
   --format F  bmp (the default: the files "Save" and "Move Data" write) or png
   --compression C
-              for PNG files: fast (the default: a few per cent larger, a quarter of the time
-              of common PNG writers) or small (no larger than their default, twice the time
-              of fast)
+              for PNG snapshots: fast (the default: up to 3 % larger than common PNG
+              writers make, in about a third of their time) or small (no larger, in about
+              0.6 of their time)
   --jobs N    draw and encode on N threads (default: the number of cores); the files, their
               numbers and the manifest are the same for every N
   --help      show this help
