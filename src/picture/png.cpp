@@ -61,6 +61,24 @@ Byte* finish_chunk(Byte* out, std::string_view type, std::size_t size)
     return out + 12 + size;
 }
 
+// A buffer kept for the thread, grown when a picture needs more and never zeroed: each use writes
+// every byte it reads. A fresh vector would clear up to a megabyte for each picture.
+class Scratch {
+public:
+    std::span<Byte> take(std::size_t size)
+    {
+        if (size > size_) {
+            data_.reset(new Byte[size]);
+            size_ = size;
+        }
+        return {data_.get(), size};
+    }
+
+private:
+    std::unique_ptr<Byte[]> data_;
+    std::size_t size_ = 0;
+};
+
 // Drops the fourth byte of each pixel, four pixels to three words where it can.
 void to_rgb(std::span<const Colour> row, Byte* out)
 {
@@ -164,18 +182,18 @@ std::uint64_t score(const Byte* d, std::size_t n)
     return sum;
 }
 
-// The filter bytes and filtered rows that the IDAT stream compresses, into `out`. Each row takes
+// The filter bytes and filtered rows that the IDAT stream compresses, in `scratch`. Each row takes
 // the filter whose residuals score lowest.
-void filtered_rows(const Picture& picture, std::vector<Byte>& out)
+std::span<const Byte> filtered_rows(const Picture& picture, Scratch& scratch)
 {
     using Residuals = void (*)(const Byte*, const Byte*, std::size_t, Byte*);
     constexpr std::array<std::pair<Filter, Residuals>, 4> filters = {
         {{none, residuals_none}, {sub, residuals_sub}, {up, residuals_up}, {paeth, residuals_paeth}}};
 
     const std::size_t n = std::size_t(picture.width()) * channels;
-    out.resize((n + 1) * std::size_t(picture.height()));
+    const std::span<Byte> out = scratch.take((n + 1) * std::size_t(picture.height()));
     std::vector<Byte> rows(2 * n, 0); // the row above the first is zeros
-    std::vector<Byte> scratch(n);
+    std::vector<Byte> candidate(n);
     Byte* row = rows.data();
     Byte* above = rows.data() + n;
     for (int y = 0; y < picture.height(); ++y) {
@@ -188,43 +206,46 @@ void filtered_rows(const Picture& picture, std::vector<Byte>& out)
         } else {
             std::uint64_t best = UINT64_MAX;
             for (const auto& [filter, residuals] : filters) {
-                residuals(row, above, n, scratch.data());
-                const std::uint64_t s = score(scratch.data(), n);
+                residuals(row, above, n, candidate.data());
+                const std::uint64_t s = score(candidate.data(), n);
                 if (s < best) {
                     best = s;
                     dest[0] = filter;
-                    std::memcpy(dest + 1, scratch.data(), n);
+                    std::memcpy(dest + 1, candidate.data(), n);
                 }
             }
         }
         std::swap(row, above);
     }
+    return out;
 }
 
 // Each row as it is, behind filter byte None.
-void unfiltered_rows(const Picture& picture, std::vector<Byte>& out)
+std::span<const Byte> unfiltered_rows(const Picture& picture, Scratch& scratch)
 {
     const std::size_t n = std::size_t(picture.width()) * channels;
-    out.resize((n + 1) * std::size_t(picture.height()));
+    const std::span<Byte> out = scratch.take((n + 1) * std::size_t(picture.height()));
     for (int y = 0; y < picture.height(); ++y) {
         Byte* dest = out.data() + std::size_t(y) * (n + 1);
         dest[0] = none;
         to_rgb(picture.row(y), dest + 1);
     }
+    return out;
 }
 
 // Palette rows stay unfiltered: the indices of neighbours are no nearer in value than their
 // colours are, so a filter only hides the repeats deflate finds (smaller in every measurement).
-void indexed_rows(const IndexedPixels& pixels, std::size_t width, int depth, std::vector<Byte>& out)
+std::span<const Byte> indexed_rows(const IndexedPixels& pixels, std::size_t width, int depth, Scratch& scratch)
 {
     const std::size_t n = (width * std::size_t(depth) + 7) / 8;
     const std::size_t height = pixels.indices.size() / width;
-    out.resize((n + 1) * height);
+    const std::span<Byte> out = scratch.take((n + 1) * height);
     for (std::size_t y = 0; y < height; ++y) {
         Byte* dest = out.data() + y * (n + 1);
         dest[0] = none;
         pack_indices(pixels.indices.data() + y * width, width, depth, dest + 1);
     }
+    return out;
 }
 
 struct CompressorDeleter {
@@ -250,13 +271,13 @@ struct Header {
 
 // The file around the compressed rows: IHDR, a PLTE chunk when there is a palette, IDAT, IEND.
 std::vector<Byte> png_file(const Picture& picture, Header header, std::span<const Colour> palette,
-                           const std::vector<Byte>& raw, int level)
+                           std::span<const Byte> raw, int level)
 {
     libdeflate_compressor& c = compressor(level);
     // Compressed into a buffer kept for the thread, then copied once into a file of the right size:
     // the bound is the size of the rows, some twenty times the file.
-    thread_local std::vector<Byte> compressed;
-    compressed.resize(libdeflate_zlib_compress_bound(&c, raw.size()));
+    thread_local Scratch scratch;
+    const std::span<Byte> compressed = scratch.take(libdeflate_zlib_compress_bound(&c, raw.size()));
     const std::size_t idat_size = libdeflate_zlib_compress(&c, raw.data(), raw.size(), compressed.data(), compressed.size());
     if (idat_size == 0 || idat_size > 0x7FFFFFFF) // a chunk holds less than 2 GiB
         throw UserError("the picture is too large to save as PNG");
@@ -312,22 +333,18 @@ std::vector<std::uint8_t> encode_png(const Picture& picture, PngSettings setting
         throw UserError("a picture with no pixels cannot be saved as PNG");
 
     const bool fast = settings.compression == PngCompression::fast;
-    // The filter bytes and rows that IDAT compresses, in a buffer kept for the thread: a fresh
-    // one would be zeroed first for each picture.
-    thread_local std::vector<Byte> raw;
+    // The filter bytes and rows that IDAT compresses.
+    thread_local Scratch rows;
     if (settings.colours == PngColours::indexed_when_few) {
         if (const std::optional<IndexedPixels> indexed = index_colours(picture)) {
             const int depth = index_bit_depth(indexed->palette.size());
-            indexed_rows(*indexed, std::size_t(picture.width()), depth, raw);
-            return png_file(picture, {depth, 3}, indexed->palette, raw, indexed_level);
+            return png_file(picture, {depth, 3}, indexed->palette,
+                            indexed_rows(*indexed, std::size_t(picture.width()), depth, rows), indexed_level);
         }
     }
-    if (fast) {
-        unfiltered_rows(picture, raw);
-        return png_file(picture, {}, {}, raw, unfiltered_rgb_level);
-    }
-    filtered_rows(picture, raw);
-    return png_file(picture, {}, {}, raw, filtered_rgb_level);
+    if (fast)
+        return png_file(picture, {}, {}, unfiltered_rows(picture, rows), unfiltered_rgb_level);
+    return png_file(picture, {}, {}, filtered_rows(picture, rows), filtered_rgb_level);
 }
 
 } // namespace boardmime

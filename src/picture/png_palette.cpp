@@ -13,33 +13,36 @@ class ColourTable {
 public:
     static constexpr std::size_t max_colours = 256;
 
+    ColourTable() { keys.fill(empty); }
+
     // The colour's index in order of first use, or max_colours when the table is already full.
+    // Only red, green and blue count, as in the file.
     std::size_t find_or_add(Colour c)
     {
-        std::size_t slot = hash(c);
-        for (;; slot = (slot + 1) % used.size()) {
-            if (!used[slot]) {
+        const std::uint32_t key = c.value & 0xFFFFFF;
+        std::size_t slot = hash(key);
+        while (keys[slot] != key) {
+            if (keys[slot] == empty) {
                 if (colours.size() == max_colours)
                     return max_colours;
-                used[slot] = true;
-                keys[slot] = c.value;
+                keys[slot] = key;
                 indices[slot] = std::uint8_t(colours.size());
-                colours.push_back(c);
+                colours.push_back(Colour{key});
                 return colours.size() - 1;
             }
-            if (keys[slot] == c.value)
-                return indices[slot];
+            slot = (slot + 1) % keys.size();
         }
+        return indices[slot];
     }
 
     std::vector<Colour> colours;
 
 private:
-    static std::size_t hash(Colour c) { return (c.value * 0x9E3779B1u) >> 23; } // 9 bits: 512 slots
+    static constexpr std::uint32_t empty = 0xFFFFFFFF; // no key: keys have 24 bits
+    static std::size_t hash(std::uint32_t key) { return (key * 0x9E3779B1u) >> 23; } // 9 bits: 512 slots
 
-    std::array<std::uint32_t, 2 * max_colours> keys{};
+    std::array<std::uint32_t, 2 * max_colours> keys;
     std::array<std::uint8_t, 2 * max_colours> indices{};
-    std::array<bool, 2 * max_colours> used{};
     static_assert(2 * max_colours == 1 << 9, "hash() gives 9 bits");
 };
 
