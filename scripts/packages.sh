@@ -27,5 +27,7 @@ TEST_PACKAGES=(googletest libgtest-dev zlib1g-dev xvfb xauth xdotool imagemagick
 TEST_PACKAGES+=(xclip desktop-file-utils appstream)
 # Debian's own check of the .deb, and man, groff and col for reading the manual pages.
 TEST_PACKAGES+=(lintian man-db groff-base bsdextrautils)
+# Pillow, which reads the renderer's PNG files back, and optipng, which bounds the move-data PNG's size.
+TEST_PACKAGES+=(python3-pil optipng)
 # What the benchmarks need: Google Benchmark, a virtual display, valgrind and GNU time for start-up.
 BENCH_PACKAGES=(libbenchmark-dev xvfb valgrind time python3)

@@ -11,10 +11,10 @@ namespace boardmime {
 
 namespace {
 
-std::vector<std::uint8_t> encode_file(const Picture& picture, PictureFormat format, BmpDepth depth)
+std::vector<std::uint8_t> encode_file(const Picture& picture, PictureFormat format, BmpDepth depth, PngSettings png)
 {
     try {
-        return format == PictureFormat::png ? encode_png(picture) : encode_bmp(picture, depth);
+        return format == PictureFormat::png ? encode_png(picture, png) : encode_bmp(picture, depth);
     } catch (const BmpError& e) {
         throw UserError(std::string("Cannot encode the picture: ") + e.what());
     }
@@ -33,8 +33,9 @@ std::optional<PictureFormat> picture_format_named(std::string_view name)
     return std::nullopt;
 }
 
-Renderer::Renderer(std::filesystem::path folder, Banner banner, PictureFormat format)
-    : start_(cleared_start_board(render_text_dpi)), series_{std::move(folder), 0}, banner_(banner), format_(format)
+Renderer::Renderer(std::filesystem::path folder, Banner banner, PictureFormat format, PngCompression compression)
+    : start_(cleared_start_board(render_text_dpi)), series_{std::move(folder), 0, 0}, banner_(banner), format_(format),
+      compression_(compression)
 {
 }
 
@@ -57,8 +58,12 @@ Renderer::Encoded Renderer::encode(const Position& position, Banner banner, Work
     Board& board = work.board;
     board = start_;
     draw_position(board, position, banner);
-    return {encode_file(board.picture, format_, BmpDepth::rgb24),
-            encode_file(render_move_data(board.last_count), format_, BmpDepth::rgb32), board.last_count, board.turn};
+    // Snapshots stay RGB for the readers of fixtures; the board-state picture has a couple of
+    // hundred colours at most, and a palette makes it a fraction of the size.
+    return {encode_file(board.picture, format_, BmpDepth::rgb24, {compression_, PngColours::rgb}),
+            encode_file(render_move_data(board.last_count), format_, BmpDepth::rgb32,
+                        {compression_, PngColours::indexed_when_few}),
+            board.last_count, board.turn};
 }
 
 Banner Renderer::banner_for(std::size_t index, std::size_t count) const

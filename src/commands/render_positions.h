@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "commands/position_picture.h"
 #include "files/snapshots.h"
+#include "picture/png.h"
 #include "positions/position.h"
 
 #include <filesystem>
@@ -25,7 +26,9 @@ inline constexpr int render_text_dpi = default_text_dpi;
 // Renders positions into a folder as snapshots with their move-data pictures beside them.
 class Renderer {
 public:
-    Renderer(std::filesystem::path folder, Banner banner, PictureFormat format = PictureFormat::bmp);
+    // `compression` applies to PNG files only.
+    Renderer(std::filesystem::path folder, Banner banner, PictureFormat format = PictureFormat::bmp,
+             PngCompression compression = PngCompression::fast);
 
     // The board after drawing the position on the cleared start.
     Board draw(const Position& position) const;
@@ -80,6 +83,7 @@ private:
     Banner banner_ = Banner::none;
     PictureFormat format_ = PictureFormat::bmp;
     std::vector<std::filesystem::path> written_;
+    PngCompression compression_ = PngCompression::fast;
 };
 
 } // namespace boardmime

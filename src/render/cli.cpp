@@ -25,8 +25,8 @@ namespace boardmime {
 
 namespace {
 
-constexpr std::string_view usage =
-    R"(Usage: boardmime-render [--out DIR] [--banner] [--format bmp|png] [--jobs N] [FILE]
+constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--banner] [--format bmp|png] [--compression fast|small]
+                        [--jobs N] [FILE]
 
 Renders game positions written as text into the pictures that the Boardmime window would save
 for them, reading FILE, or standard input when FILE is missing or "-".
@@ -59,12 +59,17 @@ loaded. Standard output is a tab-separated manifest, a header and one row per pi
 the input line number, the move number ("-" for a position), QXnnn.bmp, QXnnn-move.bmp ("-"
 when not written), the 64 cells as the recount read them ('X', 'O', '-'), the side to move ('X'
 or 'O') and the two counts the recount drew. With --format png the files are QXnnn.png and
-QXnnn-move.png, the same pixels as lossless 8-bit RGB, numbered after the PNG snapshots in DIR.
+QXnnn-move.png, the same pixels losslessly, numbered after the PNG snapshots in DIR: snapshots as
+8-bit RGB, move-data pictures with a palette of the colours they use.
 
 Options:
   --out DIR   the folder to write into (default: the current directory); it must exist
   --banner    also stamp the result banner, as "Which Wins?" does (on a game's last picture only)
   --format F  bmp (the default: the files "Save" and "Move Data" write) or png
+  --compression C
+              for PNG snapshots: fast (the default: up to 3 % larger than common PNG
+              writers make, in about a third of their time) or small (no larger, in about
+              0.6 of their time)
   --jobs N    draw and encode on N threads (default: the number of cores); the files, their
               numbers and the manifest are the same for every N
   --version   show the version
@@ -88,6 +93,7 @@ struct Options {
     bool help = false;
     bool version = false;
     PictureFormat format = PictureFormat::bmp;
+    PngCompression compression = PngCompression::fast;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     std::optional<std::string> file;
 };
@@ -131,6 +137,13 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
             if (!format)
                 return "unknown format \"" + *name + "\" (use bmp or png)";
             options.format = *format;
+        } else if (const auto word = option_value(arguments, i, "--compression", missing)) {
+            if (missing)
+                return std::string("--compression needs fast or small");
+            const auto compression = png_compression_named(*word);
+            if (!compression)
+                return "unknown compression \"" + *word + "\" (use fast or small)";
+            options.compression = *compression;
         } else if (const auto count = option_value(arguments, i, "--jobs", missing)) {
             if (missing)
                 return std::string("--jobs needs a number of threads, 1 or more");
@@ -238,7 +251,7 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
 
     remove_stale_temporaries_in(options.folder);
     write_manifest_header(out);
-    Renderer renderer(options.folder, options.banner, options.format);
+    Renderer renderer(options.folder, options.banner, options.format, options.compression);
     Progress progress(err, error_is_terminal, input->total);
     RenderRun run(renderer, options.jobs, out, progress);
     NotationInput reader(*input->stream);
