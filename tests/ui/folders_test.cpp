@@ -377,6 +377,9 @@ TEST_F(Folders, PasteDrawsThePositionAsTheRendererDoesAndUndoTakesItBack)
 
     // Pasted text in the message is shown as it is: as HTML, an <img> would make Qt read the file.
     QGuiApplication::clipboard()->setText("(;GM[<img src=/dev/zero>];)");
+    // Active again before the watch starts: waiting for it would run the watch before the box.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     ErrorBoxWatcher markup;
     markup.arm(&shown);
     press(form, QKeySequence("Ctrl+V"));
