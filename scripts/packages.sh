@@ -16,7 +16,7 @@ install_missing_packages() {
 
 # What building the program needs.
 BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfreetype-dev libfontconfig-dev
-                fonts-liberation2 fontconfig libdeflate-dev)
+                fonts-liberation2 fontconfig libdeflate-dev libpng-dev)
 # What the tests need on top: GoogleTest, zlib for reading PNG files back, a virtual display driven by real input for the window tests,
 # and clang with its sanitizer and libFuzzer runtimes (only recommended by clang, so named here).
 TEST_PACKAGES=(googletest libgtest-dev zlib1g-dev xvfb xauth xdotool imagemagick clang libclang-rt-14-dev)

@@ -15,6 +15,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 [ -x "$prefix/bin/boardmime" ] || fail "bin/boardmime is not installed"
 [ -x "$prefix/bin/boardmime-render" ] || fail "bin/boardmime-render is not installed"
 "$prefix/bin/boardmime-render" --help | grep -q '^Usage: boardmime-render' || fail "boardmime-render does not run"
+[ -x "$prefix/bin/boardmime-read" ] || fail "bin/boardmime-read is not installed"
+"$prefix/bin/boardmime-read" --help | grep -q '^Usage: boardmime-read' || fail "boardmime-read does not run"
 desktop="$prefix/share/applications/boardmime.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
 grep -qx 'Exec=boardmime %f' "$desktop" || fail "the desktop entry does not start boardmime by name with a folder"

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "board/board_state.h"
+#include "picture/picture.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace boardmime {
+
+enum class Verdict {
+    exact,        // every sign read exactly and all of them agree
+    inconsistent, // a picture of the window whose signs disagree or cannot all be read
+    rejected,     // not a picture of the window
+};
+
+// What a picture of the window shows, read from its pixels, and whether it agrees with itself.
+struct WindowReading {
+    Verdict verdict = Verdict::rejected;
+    // Indexed [column][row] like BoardState: 'X', 'O', '-' as the recount reads the cell, '?' for a
+    // cell the banner hides, one that shows neither a disc nor an empty cell, or any cell of a
+    // rejected picture.
+    std::array<std::array<char, 8>, 8> cells = unknown_cells();
+    // Nothing when the turn indicators disagree or show neither side.
+    std::optional<Turn> side;
+    // The numbers drawn in the two counters; nothing when a counter holds no number the window draws.
+    std::optional<int> black_count;
+    std::optional<int> white_count;
+    // "-" without a banner, the banner's text, or "?" when it cannot be read or the picture was rejected.
+    std::string banner = "?";
+    // In words for the user: what disagrees, or why the picture was rejected; empty when exact.
+    std::string detail;
+
+    static std::array<std::array<char, 8>, 8> unknown_cells();
+};
+
+// A rectangle of pixels, row by row, to be compared exactly with a place on a picture.
+struct Patch {
+    int width = 0;
+    int height = 0;
+    std::vector<Colour> pixels;
+};
+
+// A run of pixels on one row: columns left .. right - 1.
+struct Span {
+    int y = 0;
+    int left = 0;
+    int right = 0;
+};
+
+// Everything a picture of the window is compared with, drawn once for one text resolution with the
+// window's own pictures and text, so that a reading is a series of exact comparisons.
+struct WindowLooks {
+    int text_dpi = 0;
+    Picture screenshot;
+    // The pixels nothing in the window ever draws on, which every picture of it keeps.
+    std::vector<Span> fixed;
+    // The board's own pixels inside the banner's place (grid lines and their dots): fixed unless the
+    // banner covers them.
+    std::vector<Span> under_banner;
+
+    struct CellLook {
+        char cell = '-';
+        Patch pixels;
+    };
+    // Every look a cell can have, indexed column * 8 + row.
+    std::array<std::vector<CellLook>, 64> cells;
+
+    // A counter's area showing each number 0 .. 64; both counters look the same.
+    std::vector<Patch> counts;
+
+    struct BannerLook {
+        std::string text;
+        Patch pixels;
+    };
+    std::vector<BannerLook> banners;
+
+    // The three turn indicators: the disc boxes, the turn labels, the resign button. Each look of
+    // one names the side it shows and holds the pixels of each of its areas.
+    struct TurnLook {
+        Turn side = Turn::black;
+        std::vector<Patch> areas;
+    };
+    std::array<std::vector<TurnLook>, 3> turn_indicators;
+};
+
+// Draws the looks for pictures whose text was drawn at `text_dpi`.
+WindowLooks window_looks(int text_dpi);
+
+// Reads a picture of the window exactly: never guesses, and says `exact` only when the board, the
+// two counts, the turn indicators and any banner were all read and agree.
+WindowReading read_window(const Picture& picture, const WindowLooks& looks);
+
+} // namespace boardmime
