@@ -78,7 +78,7 @@ TEST(ReadWindow, ReadsEveryRenderedPictureExactlyInBothFormats)
 #if defined(__SANITIZE_ADDRESS__)
     constexpr int games = 6;
 #else
-    constexpr int games = 40;
+    constexpr int games = 50;
 #endif
     std::mt19937 random(21);
     TempFolder folder;
@@ -91,12 +91,17 @@ TEST(ReadWindow, ReadsEveryRenderedPictureExactlyInBothFormats)
             // The last position with the banner as the renderer draws it, and a few mid-game ones.
             const bool banner = i + 1 == positions.size() || random() % 8 == 0;
             const Board board = (banner ? with_banner : without_banner).draw(positions[i]);
-            const bool png = (game + i) % 2 == 0;
-            const std::vector<std::uint8_t> file =
-                png ? encode_png(board.picture) : encode_bmp(board.picture, BmpDepth::rgb24);
-            const WindowReading reading = read_picture_bytes(file, looks());
+            // Every eighth picture goes through a PNG file and every eighth through a BMP file, as
+            // the renderer writes them; the rest are read as drawn (the codecs' own tests show that
+            // both keep every pixel, and encoding PNG costs ten times the rest).
+            const std::size_t route = (std::size_t(game) + i) % 8;
+            const WindowReading reading =
+                route == 0   ? read_picture_bytes(encode_png(board.picture), looks())
+                : route == 4 ? read_picture_bytes(encode_bmp(board.picture, BmpDepth::rgb24), looks())
+                             : read_window(board.picture, looks());
+            const char* format = route == 0 ? "png" : route == 4 ? "bmp" : "picture";
             SCOPED_TRACE("game " + std::to_string(game) + " position " + std::to_string(i) + " " +
-                         (png ? "png" : "bmp") + ": " + describe(reading));
+                         format + ": " + describe(reading));
             ASSERT_EQ(reading.verdict, Verdict::exact);
             ASSERT_TRUE(same_board(reading, board_cells(board.last_count.cells)));
             ASSERT_EQ(reading.side, positions[i].to_move);
