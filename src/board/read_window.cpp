@@ -45,6 +45,9 @@ Rect resign_area()
 }
 
 // The areas of each turn indicator, in the order of WindowLooks::turn_indicators.
+// Outside the board, the fixed parts are compared on every this many rows.
+constexpr int fixed_row_step = 8;
+
 std::array<std::vector<Rect>, 3> turn_indicator_areas()
 {
     return {{{layout::black_turn_places.disc_box, layout::white_turn_places.disc_box},
@@ -64,36 +67,37 @@ Patch take(const Picture& picture, Rect area)
     return patch;
 }
 
-bool same_run(const Colour* a, const Colour* b, int count)
+// Whether `count` pixels from `a` and from `b` are equal. Most runs are a few dozen pixels (a
+// disc's rows, the grid between the cells), where a call to memcmp costs more than comparing four
+// pixels at a time in a vector register; long rows go to memcmp.
+inline bool same_run(const Colour* a, const Colour* b, int count)
 {
-    return std::memcmp(a, b, std::size_t(count) * sizeof(Colour)) == 0;
-}
-
-// Whether the picture shows the patch with its top-left at `at`, leaving out the pixels inside
-// `hidden`. Precondition: the patch lies inside the picture.
-bool shows(const Picture& picture, Point at, const Patch& patch, Rect hidden = {})
-{
-    for (int y = 0; y < patch.height; ++y) {
-        const Colour* want = patch.pixels.data() + std::size_t(y) * std::size_t(patch.width);
-        const Colour* have = picture.row(at.y + y).data() + at.x;
-        const int py = at.y + y;
-        if (py < hidden.top || py >= hidden.bottom) {
-            if (!same_run(have, want, patch.width))
-                return false;
-            continue;
-        }
-        // The row crosses the hidden area: compare what lies left and right of it.
-        const int left = std::clamp(hidden.left - at.x, 0, patch.width);
-        const int right = std::clamp(hidden.right - at.x, 0, patch.width);
-        if (!same_run(have, want, left) || !same_run(have + right, want + right, patch.width - right))
-            return false;
+    if (count >= 64)
+        return std::memcmp(a, b, std::size_t(count) * sizeof(Colour)) == 0;
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    Four different{};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Four x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        different |= x ^ y;
     }
-    return true;
+    std::uint32_t rest = different[0] | different[1] | different[2] | different[3];
+    for (; i < count; ++i)
+        rest |= a[i].value ^ b[i].value;
+    return rest == 0;
 }
 
-bool shows(const Picture& picture, Rect area, const Patch& patch, Rect hidden = {})
+// Whether the picture shows the patch with its top-left at the area's. Precondition: the patch
+// lies inside the picture.
+bool shows(const Picture& picture, Rect area, const Patch& patch)
 {
-    return shows(picture, Point{area.left, area.top}, patch, hidden);
+    for (int y = 0; y < patch.height; ++y)
+        if (!same_run(picture.row(area.top + y).data() + area.left,
+                      patch.pixels.data() + std::size_t(y) * std::size_t(patch.width), patch.width))
+            return false;
+    return true;
 }
 
 // The runs of a mask of the window's size, row by row.
@@ -143,24 +147,51 @@ Picture cut(const Picture& picture, Rect area)
     return part;
 }
 
+// The pixels that either disc picture does not leave to the board, as runs from the cell's top-left.
+std::vector<Span> disc_pixels()
+{
+    const BuiltinPictures& images = builtin_pictures();
+    const Picture& black = images.image2;
+    const Picture& white = images.image3;
+    const Colour black_key = black.pixel(0, black.height() - 1);
+    const Colour white_key = white.pixel(0, white.height() - 1);
+    std::vector<bool> covered(std::size_t(black.width()) * std::size_t(black.height()));
+    for (int y = 0; y < black.height(); ++y)
+        for (int x = 0; x < black.width(); ++x)
+            covered[std::size_t(y) * std::size_t(black.width()) + std::size_t(x)] =
+                black.pixel(x, y) != black_key || white.pixel(x, y) != white_key;
+    return runs(covered, black.width(), black.height());
+}
+
+std::vector<Colour> inside_of(const Picture& cell, const std::vector<Span>& inside)
+{
+    std::vector<Colour> pixels;
+    for (const Span& run : inside)
+        for (int x = run.left; x < run.right; ++x)
+            pixels.push_back(cell.pixel(x, run.y));
+    return pixels;
+}
+
 // A cell can show what the screenshot shows there or, on the centre cells, the outline "Clear
 // 1st 4" paints out; and either of those under one disc or under one disc stamped over the other.
 std::vector<WindowLooks::CellLook> cell_looks(const Picture& screenshot, const Picture& painted_out, int column,
-                                              int row)
+                                              int row, WindowLooks& looks)
 {
     const BuiltinPictures& images = builtin_pictures();
     const Rect area = cell_area(column, row);
     std::vector<Picture> underlays{cut(screenshot, area)};
     if (is_centre_cell(layout::cell_top_left(column, row)))
         underlays.push_back(cut(painted_out, area));
-    std::vector<WindowLooks::CellLook> looks;
-    const auto add = [&](const Picture& cell) {
-        WindowLooks::CellLook look{recount_reading(cell.pixel(layout::sample_offset, layout::sample_offset)),
-                                   take(cell, cell.bounds())};
-        for (const auto& known : looks)
-            if (known.pixels.pixels == look.pixels.pixels)
-                return;
-        looks.push_back(std::move(look));
+    std::vector<WindowLooks::CellLook> cell;
+    const auto add = [&](const Picture& picture) {
+        std::vector<Colour> inside = inside_of(picture, looks.disc_pixels);
+        const auto known = std::ranges::find(looks.cell_insides, inside);
+        const std::size_t index = std::size_t(known - looks.cell_insides.begin());
+        if (known == looks.cell_insides.end())
+            looks.cell_insides.push_back(std::move(inside));
+        if (std::ranges::find(cell, index, &WindowLooks::CellLook::inside) == cell.end())
+            cell.push_back(
+                {recount_reading(picture.pixel(layout::sample_offset, layout::sample_offset)), index});
     };
     for (const Picture& underlay : underlays) {
         add(underlay);
@@ -173,7 +204,33 @@ std::vector<WindowLooks::CellLook> cell_looks(const Picture& screenshot, const P
             add(two);
         }
     }
-    return looks;
+    return cell;
+}
+
+// Whether the cell at `at` shows `inside` on its disc pixels, leaving out those inside `hidden`.
+bool cell_shows(const Picture& picture, Point at, const std::vector<Span>& disc, const std::vector<Colour>& inside,
+                Rect hidden)
+{
+    const Colour* want = inside.data();
+    for (const Span& run : disc) {
+        const int y = at.y + run.y;
+        const int left = at.x + run.left;
+        const int right = at.x + run.right;
+        const Colour* have = picture.row(y).data();
+        if (y < hidden.top || y >= hidden.bottom) {
+            if (!same_run(have + left, want, right - left))
+                return false;
+        } else {
+            // Left and right of the hidden area.
+            const int cut_left = std::clamp(hidden.left, left, right);
+            const int cut_right = std::clamp(hidden.right, left, right);
+            if (!same_run(have + left, want, cut_left - left) ||
+                !same_run(have + cut_right, want + (cut_right - left), right - cut_right))
+                return false;
+        }
+        want += right - left;
+    }
+    return true;
 }
 
 // The counter's area after the recount wrote `number` into it.
@@ -388,9 +445,13 @@ WindowLooks window_looks(int text_dpi)
 
     // Everything the window may draw on; the rest is fixed.
     std::vector<bool> drawn(std::size_t(width) * std::size_t(height), false);
+    looks.disc_pixels = disc_pixels();
     for (int column = 0; column < layout::board_cells; ++column)
-        for (int row = 0; row < layout::board_cells; ++row)
-            mark(drawn, width, cell_area(column, row), true);
+        for (int row = 0; row < layout::board_cells; ++row) {
+            const Point at = layout::cell_top_left(column, row);
+            for (const Span& run : looks.disc_pixels)
+                mark(drawn, width, {at.x + run.left, at.y + run.y, at.x + run.right, at.y + run.y + 1}, true);
+        }
     mark(drawn, width, layout::white_count_area, true);
     mark(drawn, width, layout::black_count_area, true);
     for (const auto& areas : turn_indicator_areas())
@@ -401,9 +462,22 @@ WindowLooks window_looks(int text_dpi)
     for (std::size_t i = 0; i < drawn.size(); ++i)
         board_under_banner[i] = board_under_banner[i] && !drawn[i];
     mark(drawn, width, banner_area(), true);
+    // Every pixel of the board's grid, which the cells are read against, and every eighth row of
+    // the other fixed pixels: enough to refuse a picture that is shifted, mirrored, scaled or of
+    // another window, at a fraction of the cost of comparing them all.
+    const int board_side = layout::cell_pitch * layout::board_cells;
+    const Rect board = Rect::from_size(layout::board_origin.x, layout::board_origin.y, board_side, board_side);
+    std::vector<bool> grid(drawn.size(), false);
+    mark(grid, width, board, true);
+    for (int column = 0; column < layout::board_cells; ++column)
+        for (int row = 0; row < layout::board_cells; ++row)
+            mark(grid, width, cell_area(column, row), false);
     std::vector<bool> fixed(drawn.size());
-    for (std::size_t i = 0; i < drawn.size(); ++i)
-        fixed[i] = !drawn[i];
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            fixed[i] = !drawn[i] && (y % fixed_row_step == 0 || grid[i]);
+        }
     looks.fixed = runs(fixed, width, height);
     looks.under_banner = runs(board_under_banner, width, height);
 
@@ -411,7 +485,7 @@ WindowLooks window_looks(int text_dpi)
     paint_out_centre_discs(painted_out, panel);
     for (int column = 0; column < layout::board_cells; ++column)
         for (int row = 0; row < layout::board_cells; ++row)
-            looks.cells[std::size_t(column * 8 + row)] = cell_looks(looks.screenshot, painted_out, column, row);
+            looks.cells[std::size_t(column * 8 + row)] = cell_looks(looks.screenshot, painted_out, column, row, looks);
 
     for (int number = 0; number <= layout::board_cells * layout::board_cells; ++number)
         looks.counts.push_back(count_look(number, panel, text_dpi));
@@ -466,9 +540,9 @@ WindowReading read_window(const Picture& picture, const WindowLooks& looks)
                 ++hidden;
                 continue;
             }
-            const Rect area = cell_area(column, row);
+            const Point at = layout::cell_top_left(column, row);
             for (const auto& look : looks.cells[std::size_t(column * 8 + row)])
-                if (shows(picture, area, look.pixels, hidden_area)) {
+                if (cell_shows(picture, at, looks.disc_pixels, looks.cell_insides[look.inside], hidden_area)) {
                     cell = look.cell;
                     break;
                 }

@@ -55,15 +55,21 @@ struct Span {
 struct WindowLooks {
     int text_dpi = 0;
     Picture screenshot;
-    // The pixels nothing in the window ever draws on, which every picture of it keeps.
+    // Pixels nothing in the window ever draws on, which every picture of it keeps: the board's grid
+    // lines, and every eighth row of the others.
     std::vector<Span> fixed;
     // The board's own pixels inside the banner's place (grid lines and their dots): fixed unless the
     // banner covers them.
     std::vector<Span> under_banner;
 
+    // The pixels of a cell that a disc stamped there may change, relative to its top-left: the
+    // outside of the discs shows through and stays fixed.
+    std::vector<Span> disc_pixels;
+    // Every distinct look of those pixels, run after run; cells share them (most cells look alike).
+    std::vector<std::vector<Colour>> cell_insides;
     struct CellLook {
         char cell = '-';
-        Patch pixels;
+        std::size_t inside = 0; // into cell_insides
     };
     // Every look a cell can have, indexed column * 8 + row.
     std::array<std::vector<CellLook>, 64> cells;

@@ -297,9 +297,13 @@ TEST(ReadWindow, NamesWhatDisagreesInAnInconsistentPicture)
     };
     Picture disc_added = board.picture;
     disc_added.draw(122, 70, builtin_pictures().image2); // a1, not recounted
+    // Left half of the white disc, right half of the black one: the recount reads a black disc.
+    Picture half_and_half = builtin_pictures().image3;
+    for (int y = 0; y < 37; ++y)
+        for (int x = 19; x < 37; ++x)
+            half_and_half.set_pixel(x, y, builtin_pictures().image2.pixel(x, y));
     Picture half_disc = board.picture;
-    half_disc.draw(122 + 38 * 7, 70 + 38 * 7, builtin_pictures().image3);
-    half_disc.fill({122 + 38 * 7 + 19, 70 + 38 * 7, 122 + 38 * 8 - 1, 70 + 38 * 8 - 1}, colours::black);
+    half_disc.draw(122 + 38 * 7, 70 + 38 * 7, half_and_half);
     Picture count_pixel = board.picture;
     count_pixel.set_pixel(360, 390, Colour::rgb(1, 2, 3));
     // White to move with Black's labels.
