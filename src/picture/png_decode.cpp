@@ -100,6 +100,24 @@ bool read_rows(Reader& reader, PngHandles& handles, std::vector<std::uint8_t>& r
     return true;
 }
 
+// libpng sets aside a chunk's stated length before reading its data, so a few bytes stating 1.7 GB
+// of text took seconds and gigabytes. No chunk of a valid file runs past its end: checked here
+// first, from the lengths alone.
+void check_chunk_lengths(std::span<const std::uint8_t> bytes)
+{
+    std::size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        const std::uint64_t length = std::uint64_t(bytes[at]) << 24 | std::uint64_t(bytes[at + 1]) << 16 |
+                                     std::uint64_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length + 12 > bytes.size() - at)
+            throw UserError("it is not a PNG file that can be read: a chunk of " + std::to_string(length) +
+                            " bytes runs past the end of the file");
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0)
+            return;
+        at += std::size_t(length) + 12;
+    }
+}
+
 } // namespace
 
 bool is_png(std::span<const std::uint8_t> bytes)
@@ -111,6 +129,7 @@ DecodedPng decode_png(std::span<const std::uint8_t> bytes)
 {
     if (!is_png(bytes))
         throw UserError("it is not a PNG file");
+    check_chunk_lengths(bytes);
     Reader reader{bytes};
     PngHandles handles;
     handles.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, on_error, on_warning);

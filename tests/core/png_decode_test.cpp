@@ -107,6 +107,12 @@ TEST(PngDecode, RefusesWhatItCannotRead)
         {"huge within libpng's limits", png_header_only(60000, 60000), "more than"},
         {"beyond libpng's limits", png_header_only(3000000, 2), "PNG file that can be read"},
         {"no pixels", png_header_only(0, 5), "PNG file that can be read"},
+        // Found by the fuzzer: libpng set 1.7 GB aside for a text chunk of a 130-byte file.
+        {"a chunk longer than the file", [] {
+             Bytes bytes = png_header_only(13, 7);
+             bytes.insert(bytes.end() - 16, {0x69, 0x3E, 0x25, 0x74, 't', 'E', 'X', 't', 'd', 'a', 't', 'e'});
+             return bytes;
+         }(), "a chunk of 1765680500 bytes runs past the end"},
     };
     for (const auto& c : cases) {
         try {
