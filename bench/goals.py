@@ -59,6 +59,10 @@ goals = [
     ("render_jobs2_vs_jobs1", pairs.get("render_jobs2_vs_jobs1", nan), 0.6, True),
     # The window's whole click through TForm1: stamp, recount, undo step and repaint.
     ("window_click_us", singles.get("window_click", nan) * 1e6, 50.0, True),
+    # boardmime-read on one BMP snapshot (load, decode, every check) over our load_picture of it.
+    ("read_vs_load", pairs.get("read_vs_load", nan), 1.5, True),
+    # Wall time of boardmime-read --jobs 2 over --jobs 1 on a 10 000-picture series.
+    ("read_jobs2_vs_jobs1", pairs.get("read_jobs2_vs_jobs1", nan), 0.6, True),
 ]
 for name, value, limit, condition in goals:
     met = value <= limit and condition

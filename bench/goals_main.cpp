@@ -6,15 +6,19 @@
 //   pair <name> ours=<seconds> reference=<seconds> ratio=<median ours/reference> [ours_bytes=N reference_bytes=N]
 // and "single <name> seconds=<s>" for a goal with no reference.
 // Usage: boardmime_goals [SECONDS_PER_SIDE [GROUP...]] (default 0.6: two consecutive runs agree on every
-// goal; groups: codec files window click render_png render, all when none is named)
+// goal; groups: codec files window click render_png render read, all when none is named)
 #include "assets/builtin_pictures.h"
 #include "board/placement.h"
 #include "board/recount.h"
+#include "commands/position_picture.h"
+#include "commands/read_pictures.h"
 #include "commands/start_up.h"
 #include "files/picture_file.h"
 #include "files/snapshots.h"
 #include "picture/bmp.h"
 #include "picture/png.h"
+#include "positions/rules.h"
+#include "read/cli.h"
 #include "render/cli.h"
 #include "ui/BoardView.h"
 #include "ui/Unit1.h"
@@ -462,6 +466,71 @@ void render_goals()
                 quantile(ratios, 0.5)});
 }
 
+// A mid-game snapshot as the window saves it: the position after `moves` random legal moves.
+Picture game_picture(int moves, std::mt19937& random)
+{
+    Position position = start_position();
+    for (int i = 0; i < moves && !is_game_over(position); ++i) {
+        const auto legal = legal_moves(position, position.to_move);
+        if (legal.empty()) {
+            position.to_move = opponent(position.to_move);
+            continue;
+        }
+        position = play(position, legal[random() % legal.size()]);
+    }
+    Board board = cleared_start_board(default_text_dpi);
+    draw_position(board, position, false);
+    return board.picture;
+}
+
+// boardmime-read's reading of one BMP snapshot (load, decode, every check) against our own load
+// of it; then its whole run over a 10 000-picture series with --jobs 2 against --jobs 1. The series
+// is 50 rendered snapshots hard-linked under 10 000 names: 7.9 GB of distinct files would measure
+// the disk, not the reader.
+void read_goals(double budget)
+{
+    std::mt19937 random(21);
+    ScratchFolder folder;
+    const fs::path snapshot = folder.path() / "snapshot.bmp";
+    save_picture(snapshot, game_picture(30, random), BmpDepth::rgb24, Placement::replace);
+    const WindowLooks looks = window_looks(default_text_dpi);
+    print_pair("read_vs_load", measure({[&] { keep(read_picture_file(snapshot, looks)); }},
+                                       {[&] { keep(load_picture(snapshot)); }}, budget));
+
+    const fs::path series = folder.path() / "series";
+    fs::create_directory(series);
+    std::vector<fs::path> distinct;
+    for (int i = 0; i < 50; ++i) {
+        distinct.push_back(folder.path() / ("game" + std::to_string(i) + ".bmp"));
+        save_picture(distinct.back(), game_picture(int(random() % 60), random), BmpDepth::rgb24, Placement::replace);
+    }
+    for (int n = 1; n <= 10000; ++n)
+        fs::create_hard_link(distinct[std::size_t(n) % distinct.size()], series / snapshot_name(n));
+    const auto read_with = [&](const char* jobs) {
+        std::ostringstream table, messages;
+        const auto start = Clock::now();
+        const int status = run_read({series.string(), "--jobs", jobs}, table, messages);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (status != 0)
+            std::fprintf(stderr, "boardmime-read failed: %s", messages.str().c_str());
+        return seconds;
+    };
+    std::vector<double> one, two, ratios;
+    for (int round = 0; round < 3; ++round) {
+        if (round % 2 == 0) {
+            one.push_back(read_with("1"));
+            two.push_back(read_with("2"));
+        } else {
+            two.push_back(read_with("2"));
+            one.push_back(read_with("1"));
+        }
+        ratios.push_back(two.back() / one.back());
+    }
+    print_pair("read_jobs2_vs_jobs1",
+               {*std::min_element(two.begin(), two.end()), *std::min_element(one.begin(), one.end()),
+                quantile(ratios, 0.5)});
+}
+
 } // namespace
 } // namespace boardmime
 
@@ -495,5 +564,7 @@ int main(int argc, char** argv)
         boardmime::render_png_goal(budget);
     if (wanted("render"))
         boardmime::render_goals();
+    if (wanted("read"))
+        boardmime::read_goals(budget);
     return 0;
 }

@@ -9,10 +9,12 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # PNG compression (docs/performance.md says why this library).
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
+# PNG decoding for boardmime-read: any PNG another tool may write, so a well-kept library.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 
 add_subdirectory(${BOARDMIME_ROOT}/src/assets ${CMAKE_BINARY_DIR}/src/assets)
 
-boardmime_layer(picture LIBRARIES PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG PRIVATE PkgConfig::LIBDEFLATE)
+boardmime_layer(picture LIBRARIES PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG PRIVATE PkgConfig::LIBDEFLATE PkgConfig::LIBPNG)
 boardmime_layer(assets USES picture EXCLUDE ${BOARDMIME_ROOT}/src/assets/generate_assets.cpp
                 LIBRARIES PRIVATE boardmime_embedded_assets)
 boardmime_layer(board USES assets picture)

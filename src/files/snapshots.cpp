@@ -72,7 +72,7 @@ void refuse_what_is_in_the_way(const std::filesystem::path& path)
 
 } // namespace
 
-std::int32_t find_last_snapshot(const std::filesystem::path& folder)
+std::int32_t find_last_snapshot(const std::filesystem::path& folder, PictureFormat format)
 {
     // The names are built in one buffer: making a path and its strings for every number cost
     // more than the stat itself.
@@ -82,7 +82,7 @@ std::int32_t find_last_snapshot(const std::filesystem::path& folder)
     std::int32_t n = 1;
     for (;; ++n) {
         path.resize(stem);
-        append_series_name(path, n);
+        append_series_name(path, n, format);
         if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             return n - 1;
     }

@@ -47,7 +47,7 @@ inline std::string snapshot_name(std::int32_t n) { return series_name(n); }
 bool snapshot_exists(const std::filesystem::path& folder, std::int32_t n, PictureFormat format = PictureFormat::bmp);
 
 // The last number of the unbroken run of snapshots from 1, or 0 when there is no "QX001.bmp".
-std::int32_t find_last_snapshot(const std::filesystem::path& folder);
+std::int32_t find_last_snapshot(const std::filesystem::path& folder, PictureFormat format = PictureFormat::bmp);
 
 // Searches the folder for the length of the series' unbroken run and keeps it; returns it.
 std::int32_t search_series(Series& series);

@@ -2,7 +2,7 @@
 
 #include "commands/render_positions.h"
 #include "positions/notation.h"
-#include "render/ordered_pool.h"
+#include "commands/ordered_pool.h"
 #include "render/progress.h"
 
 #include <cstddef>
