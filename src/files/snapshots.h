@@ -46,7 +46,8 @@ inline std::string snapshot_name(std::int32_t n) { return series_name(n); }
 // A snapshot exists when a regular file of its name is in the folder; a directory is no snapshot.
 bool snapshot_exists(const std::filesystem::path& folder, std::int32_t n, PictureFormat format = PictureFormat::bmp);
 
-// The last number of the unbroken run of snapshots from 1, or 0 when there is no "QX001.bmp".
+// The last number of the unbroken run of snapshots of that format from 1, or 0 when there is no
+// "QX001.bmp" (or "QX001.png").
 std::int32_t find_last_snapshot(const std::filesystem::path& folder, PictureFormat format = PictureFormat::bmp);
 
 // Searches the folder for the length of the series' unbroken run and keeps it; returns it.
