@@ -130,7 +130,7 @@ public:
 
     void add(std::filesystem::path path, std::function<void(const Result&)> take)
     {
-        pending_.push_back({pool_.submit([this, path] { return read(path); }), std::move(take)});
+        pending_.push_back({pool_.submit([this, path](NoWorkspace&) { return read(path); }), std::move(take)});
         while (pending_.size() > in_flight_)
             finish_oldest();
     }
@@ -163,7 +163,9 @@ private:
         std::function<void(const Result&)> take;
     };
     const WindowLooks& looks_;
-    OrderedPool<Result> pool_;
+    // A read keeps nothing from one picture to the next.
+    struct NoWorkspace {};
+    OrderedPool<Result, NoWorkspace> pool_;
     std::size_t in_flight_;
     std::deque<Pending> pending_;
 };

@@ -2,7 +2,7 @@
 // nothing else, damaged or not a window at all, ever called exact.
 #include "assets/builtin_pictures.h"
 #include "board/banner.h"
-#include "board/board_text.h"
+#include "positions/board_text.h"
 #include "board/placement.h"
 #include "board/read_window.h"
 #include "board/recount.h"
@@ -14,7 +14,7 @@
 #include "picture/png.h"
 #include "picture/text.h"
 #include "positions/rules.h"
-#include "render/render.h"
+#include "commands/render_positions.h"
 #include "support.h"
 
 #include <random>
@@ -82,8 +82,8 @@ TEST(ReadWindow, ReadsEveryRenderedPictureExactlyInBothFormats)
 #endif
     std::mt19937 random(21);
     TempFolder folder;
-    const Renderer with_banner(folder.path(), true);
-    const Renderer without_banner(folder.path(), false);
+    const Renderer with_banner(folder.path(), Banner::stamp);
+    const Renderer without_banner(folder.path(), Banner::none);
     int read = 0;
     for (int game = 0; game < games; ++game) {
         const std::vector<Position> positions = random_game(random);
@@ -118,7 +118,7 @@ TEST(ReadWindow, ReadsEveryRenderedPictureExactlyInBothFormats)
 TEST(ReadWindow, ReadsFullAndEmptyBoardsAndEveryCount)
 {
     // Boards no game reaches: all one colour, empty, and a count for every number from 0 to 64.
-    const Renderer renderer(".", false);
+    const Renderer renderer(".", Banner::none);
     for (int black = 0; black <= 64; ++black) {
         Position position;
         for (int i = 0; i < 64; ++i)
@@ -189,7 +189,7 @@ TEST(ReadWindow, AgreesWithTheWindowsBoardTextThroughASession)
     EXPECT_TRUE(click_board(board, {141, 89}));
     EXPECT_TRUE(click_board(board, {141 + 38 * 2, 89 + 38 * 3})); // white over black
     expect_agrees_with_window(board, "white discs on a1 and over c4");
-    make_templates(program);
+    clear_first_four(program);
     expect_agrees_with_window(board, "Clear 1st 4");
     set_turn(board, Turn::white);
     for (int column = 0; column < 8; ++column)
@@ -280,7 +280,7 @@ TEST(ReadWindow, NeverCallsABmpSuitePictureExact)
 // Window pictures whose signs disagree: each is inconsistent, and the detail names what.
 TEST(ReadWindow, NamesWhatDisagreesInAnInconsistentPicture)
 {
-    const Renderer renderer(".", false);
+    const Renderer renderer(".", Banner::none);
     Position position = start_position();
     position = play(position, {5, 4}); // f5: Black 4, White 1, White to move
     const Board board = renderer.draw(position);
