@@ -2,6 +2,7 @@
 
 #include "commands/read_pictures.h"
 #include "commands/failure.h"
+#include "commands/option_value.h"
 #include "commands/ordered_pool.h"
 #include "version.h"
 
@@ -65,21 +66,6 @@ struct Options {
     bool help = false;
     bool version = false;
 };
-
-// The value of "--name VALUE" or "--name=VALUE", moving `i` past it; nothing when `arguments[i]`
-// is not that option; `missing` when the value is.
-std::optional<std::string> option_value(const std::vector<std::string>& arguments, std::size_t& i,
-                                        std::string_view name, bool& missing)
-{
-    const std::string& argument = arguments[i];
-    if (argument == name) {
-        missing = ++i == arguments.size();
-        return missing ? std::string() : arguments[i];
-    }
-    if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=')
-        return argument.substr(name.size() + 1);
-    return std::nullopt;
-}
 
 std::variant<Options, std::string> parse_arguments(const std::vector<std::string>& arguments)
 {

@@ -1,5 +1,6 @@
 #include "render/cli.h"
 
+#include "commands/option_value.h"
 #include "commands/render_positions.h"
 #include "positions/notation.h"
 #include "positions/notation_input.h"
@@ -97,21 +98,6 @@ struct Options {
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     std::optional<std::string> file;
 };
-
-// The value of an option given as "--name VALUE" or "--name=VALUE", moving `i` past it; nothing
-// when `arguments[i]` is not that option; `missing` when the value is.
-std::optional<std::string> option_value(const std::vector<std::string>& arguments, std::size_t& i,
-                                        std::string_view name, bool& missing)
-{
-    const std::string& argument = arguments[i];
-    if (argument == name) {
-        missing = ++i == arguments.size();
-        return missing ? std::string() : arguments[i];
-    }
-    if (argument.size() > name.size() && argument.starts_with(name) && argument[name.size()] == '=')
-        return argument.substr(name.size() + 1);
-    return std::nullopt;
-}
 
 // Returns the options, or the reason the command line is not understood.
 std::variant<Options, std::string> parse_arguments(const std::vector<std::string>& arguments)
