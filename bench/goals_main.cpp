@@ -479,7 +479,7 @@ Picture game_picture(int moves, std::mt19937& random)
         position = play(position, legal[random() % legal.size()]);
     }
     Board board = cleared_start_board(default_text_dpi);
-    draw_position(board, position, false);
+    draw_position(board, position, Banner::none);
     return board.picture;
 }
 
