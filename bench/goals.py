@@ -47,7 +47,7 @@ goals = [
     ("reload_search_10000_vs_stat", pairs.get("reload_search_10000_vs_stat", nan), 1.5, True),
     ("board_click_us", singles.get("board_click", nan) * 1e6, 50.0, True),
     ("repaint_vs_qimage32", pairs.get("repaint_vs_qimage32", nan), 1.5, True),
-    ("startup_instructions_vs_minimal_qt", startup_ratio.get("instructions", nan), 1.15, True),
+    ("startup_instructions_vs_minimal_qt", startup_ratio.get("instructions", nan), 1.10, True),
     ("startup_peak_memory_vs_minimal_qt", startup_ratio.get("peak_kib", nan), 1.2, True),
     # PNG of the screenshot: "fast" (the default) at most 3 % larger than Qt's file, "small" no larger.
     ("png_encode_vs_qt", pairs.get("png_encode_vs_qt", nan), 0.3, no_larger("png_encode_vs_qt", 1.03)),

@@ -78,14 +78,21 @@ TForm1::TForm1(const std::filesystem::path& folder, QWidget* parent)
 {
     setFont(arial_pixels(12));
     // The installed icon's pictures, built into the program (packaging/icons.cmake, CMakeLists.txt).
+    // Only the sizes a title bar and a task switcher draw: Qt decodes each as it is added, and the
+    // large ones cost more start-up than the whole rest of the window (desktops take those from
+    // the installed theme).
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256})
+    for (int side : {16, 32, 48})
         icon.addFile(QString(":/icons/%1x%1/apps/boardmime.png").arg(side), QSize(side, side));
     setWindowIcon(icon);
     create_controls();
     create_shortcuts();
     create_menu();
     connect_events();
+    // The window's one-time set-up; "Reload Last" runs only the start-up below again.
+    setWindowTitle("Boardmime");
+    setFixedSize(672, 480);
+    place_controls();
     FormCreate();
     opening_ = false;
 }
@@ -241,9 +248,6 @@ void TForm1::connect_events()
 
 void TForm1::FormCreate()
 {
-    setWindowTitle("Boardmime");
-    setFixedSize(672, 480);
-    place_controls();
     run([this] { start_up(program_); });
 }
 
