@@ -55,9 +55,8 @@ TEST_F(Window, OpensWithTheLayoutOfTheGameTool)
     EXPECT_EQ(form.font().family(), "Arial");
     EXPECT_EQ(form.font().pixelSize(), 12);
     EXPECT_FALSE(form.windowIcon().isNull());
-    // The installed icon's pictures, at every size.
-    EXPECT_EQ(form.windowIcon().availableSizes(),
-              (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    // The installed icon's pictures, at the sizes a title bar and a task switcher draw.
+    EXPECT_EQ(form.windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
     EXPECT_EQ(form.windowIcon().pixmap(QSize(16, 16)).toImage().size(), QSize(16, 16)) << "the pictures are built in";
 
     EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 548, 489));
