@@ -4,6 +4,7 @@
 #include "commands/failure.h"
 #include "commands/option_value.h"
 #include "commands/ordered_pool.h"
+#include "commands/progress.h"
 #include "version.h"
 
 #include <algorithm>
@@ -51,6 +52,9 @@ Options:
   --jobs N          read on N threads (default: the number of cores); the output is the same
   --version         show the version
   --help            show this help
+
+On a terminal, a read that lasts more than half a second keeps one line on standard error
+updated in place (pictures read, of how many with --check, rate and time left).
 
 Exit status: 0 when every picture is exact (with --check: matches its manifest); 1 when any is
 inconsistent, rejected or differs, or a file cannot be read (it is named on standard error and
@@ -159,10 +163,17 @@ private:
 // Text is drawn at 96 dpi by the renderer, and by the window on most screens.
 constexpr int read_text_dpi = 96;
 
-int read_pictures(const Options& options, std::ostream& out, std::ostream& err)
+// On a terminal, a long read keeps one line of progress; logs get nothing they did not have.
+Progress reading_progress(std::ostream& err, bool error_is_terminal, std::optional<std::size_t> total)
+{
+    return Progress(err, error_is_terminal, total, std::chrono::steady_clock::now, {"read", false});
+}
+
+int read_pictures(const Options& options, std::ostream& out, std::ostream& err, bool error_is_terminal)
 {
     const WindowLooks looks = window_looks(read_text_dpi);
     OrderedReads reads(looks, options.jobs);
+    Progress progress = reading_progress(err, error_is_terminal, std::nullopt);
     int status = 0;
     out << reading_header();
     for (const std::filesystem::path& input : options.inputs) {
@@ -171,16 +182,18 @@ int read_pictures(const Options& options, std::ostream& out, std::ostream& err)
             pictures = pictures_named(input);
         } catch (const UserError& e) {
             reads.finish_all(); // so that the message stands after the rows before it
-            err << "boardmime-read: " << e.what() << '\n';
+            out.flush();
+            progress.note(std::string("boardmime-read: ") + e.what());
             status = 1;
             continue;
         }
         for (std::filesystem::path& picture : pictures) {
             std::string name = picture.string();
             reads.add(std::move(picture), [&, name](const OrderedReads::Result& result) {
+                progress.picture_written();
                 if (const auto* why = std::get_if<std::string>(&result)) {
                     out.flush();
-                    err << "boardmime-read: " << *why << '\n';
+                    progress.note("boardmime-read: " + *why);
                     status = 1;
                     return;
                 }
@@ -192,10 +205,11 @@ int read_pictures(const Options& options, std::ostream& out, std::ostream& err)
         }
     }
     reads.finish_all();
+    progress.finish();
     return status;
 }
 
-int check_manifest(const Options& options, std::ostream& out, std::ostream& err)
+int check_manifest(const Options& options, std::ostream& out, std::ostream& err, bool error_is_terminal)
 {
     std::vector<ManifestEntry> entries;
     try {
@@ -206,9 +220,11 @@ int check_manifest(const Options& options, std::ostream& out, std::ostream& err)
     }
     const WindowLooks looks = window_looks(read_text_dpi);
     OrderedReads reads(looks, options.jobs);
+    Progress progress = reading_progress(err, error_is_terminal, entries.size());
     std::size_t differing = 0;
     for (const ManifestEntry& entry : entries) {
         reads.add(entry.picture, [&](const OrderedReads::Result& result) {
+            progress.picture_written();
             std::optional<std::string> different;
             if (const auto* why = std::get_if<std::string>(&result))
                 different = *why;
@@ -221,6 +237,7 @@ int check_manifest(const Options& options, std::ostream& out, std::ostream& err)
         });
     }
     reads.finish_all();
+    progress.finish();
     out << entries.size() << (entries.size() == 1 ? " picture" : " pictures") << " checked: "
         << entries.size() - differing << " match, " << differing << (differing == 1 ? " differs" : " differ")
         << '\n';
@@ -229,7 +246,7 @@ int check_manifest(const Options& options, std::ostream& out, std::ostream& err)
 
 } // namespace
 
-int run_read(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int run_read(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool error_is_terminal)
 {
     const auto parsed = parse_arguments(arguments);
     if (const auto* reason = std::get_if<std::string>(&parsed)) {
@@ -245,7 +262,8 @@ int run_read(const std::vector<std::string>& arguments, std::ostream& out, std::
         out << "boardmime-read " << version << '\n';
         return 0;
     }
-    return options.manifest ? check_manifest(options, out, err) : read_pictures(options, out, err);
+    return options.manifest ? check_manifest(options, out, err, error_is_terminal)
+                            : read_pictures(options, out, err, error_is_terminal);
 }
 
 } // namespace boardmime

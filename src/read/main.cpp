@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <malloc.h>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -15,7 +16,8 @@ int main(int argc, char** argv)
     // run_read reports its own failures; this is the last guard, so that nothing ends the run
     // through std::terminate without a word.
     try {
-        return boardmime::run_read(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+        return boardmime::run_read(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                                   ::isatty(STDERR_FILENO) == 1);
     } catch (...) {
         std::cerr << "boardmime-read: " << boardmime::failure_message(std::current_exception()) << '\n';
         return 1;

@@ -5,7 +5,7 @@
 #include "positions/notation.h"
 #include "positions/notation_input.h"
 #include "render/manifest.h"
-#include "render/progress.h"
+#include "commands/progress.h"
 #include "render/render_run.h"
 #include "version.h"
 

@@ -3,7 +3,7 @@
 #include "commands/render_positions.h"
 #include "positions/notation.h"
 #include "commands/ordered_pool.h"
-#include "render/progress.h"
+#include "commands/progress.h"
 
 #include <cstddef>
 #include <deque>

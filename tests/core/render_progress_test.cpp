@@ -1,5 +1,5 @@
 // boardmime-render's progress: one line in place on a terminal, the old log lines elsewhere.
-#include "render/progress.h"
+#include "commands/progress.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +115,26 @@ TEST(RenderProgress, WithoutATotalThereIsNoShareNorTimeLeft)
     progress.finish();
     EXPECT_TRUE(err.str().starts_with("\rrendered 500, 1000 pictures/s\r")) << err.str();
     EXPECT_TRUE(err.str().ends_with("\rrendered 3000 pictures in 0:03, 1000 pictures/s\n")) << err.str();
+}
+
+TEST(RenderProgress, AReadSaysReadAndKeepsLogsAsTheyWere)
+{
+    const ProgressWording reading{"read", false};
+    std::ostringstream log;
+    FakeClock time;
+    Progress off_terminal(log, false, 1000, time.clock(), reading);
+    for (int i = 0; i < 1000; ++i)
+        off_terminal.picture_written();
+    off_terminal.finish();
+    EXPECT_EQ(log.str(), "") << "boardmime-read never wrote progress lines to a log";
+
+    std::ostringstream terminal;
+    Progress on_terminal(terminal, true, 1000, time.clock(), reading);
+    time.now += 1s;
+    on_terminal.picture_written();
+    on_terminal.finish();
+    EXPECT_EQ(terminal.str().rfind("\rread 1 of 1000", 0), 0u) << terminal.str();
+    EXPECT_NE(terminal.str().find("read 1 picture in 0:01"), std::string::npos) << terminal.str();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "render/progress.h"
+#include "commands/progress.h"
 
 #include <cstdio>
 #include <ostream>
@@ -34,8 +34,10 @@ std::string rate(double per_second)
 
 } // namespace
 
-Progress::Progress(std::ostream& err, bool terminal, std::optional<std::size_t> total, Clock clock)
-    : err_(err), terminal_(terminal), total_(total), clock_(std::move(clock)), start_(clock_()), last_drawn_(start_)
+Progress::Progress(std::ostream& err, bool terminal, std::optional<std::size_t> total, Clock clock,
+                   ProgressWording wording)
+    : err_(err), terminal_(terminal), total_(total), clock_(std::move(clock)), wording_(wording), start_(clock_()),
+      last_drawn_(start_)
 {
 }
 
@@ -45,7 +47,7 @@ std::string Progress::status() const
 {
     const double elapsed = seconds();
     const double per_second = elapsed > 0 ? double(done_) / elapsed : 0;
-    std::string text = "rendered " + std::to_string(done_);
+    std::string text = std::string(wording_.done) + " " + std::to_string(done_);
     if (total_ && *total_ > 0)
         text += " of " + std::to_string(*total_) + " (" + std::to_string(done_ * 100 / *total_) + "%)";
     text += ", " + rate(per_second) + " pictures/s";
@@ -70,9 +72,11 @@ void Progress::picture_written()
 {
     ++done_;
     if (!terminal_) {
+        if (!wording_.lines_off_terminal)
+            return;
         if (total_ ? *total_ > log_threshold && (done_ % log_step == 0 || done_ == *total_)
                    : done_ > log_threshold && done_ % log_step == 0) {
-            err_ << "rendered " << done_;
+            err_ << wording_.done << ' ' << done_;
             if (total_)
                 err_ << " of " << *total_;
             err_ << '\n';
@@ -107,7 +111,7 @@ void Progress::finish()
         return;
     const double elapsed = seconds();
     std::string text =
-        "rendered " + std::to_string(done_) + (done_ == 1 ? " picture" : " pictures") + " in " + duration(elapsed);
+        std::string(wording_.done) + " " + std::to_string(done_) + (done_ == 1 ? " picture" : " pictures") + " in " + duration(elapsed);
     if (elapsed > 0)
         text += ", " + rate(double(done_) / elapsed) + " pictures/s";
     draw(text);
