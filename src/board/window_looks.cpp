@@ -254,6 +254,7 @@ WindowLooks window_looks(int text_dpi)
             fixed[i] = !drawn[i] && (y % fixed_row_step == 0 || grid[i]);
         }
     looks.fixed = runs(fixed, width, height);
+    looks.fixed_colours = inside_of(looks.screenshot, looks.fixed);
     looks.under_banner = runs(board_under_banner, width, height);
 
     Picture painted_out = looks.screenshot;

@@ -31,6 +31,9 @@ struct WindowLooks {
     // Pixels nothing in the window ever draws on, which every picture of it keeps: the board's grid
     // lines, and every eighth row of the others.
     std::vector<Span> fixed;
+    // The screenshot's colours on those runs, one run after another: read in a single sweep, they
+    // cost a fraction of the scattered rows of the screenshot they come from.
+    std::vector<Colour> fixed_colours;
     // The board's own pixels inside the banner's place (grid lines and their dots): fixed unless the
     // banner covers them.
     std::vector<Span> under_banner;
