@@ -11,10 +11,12 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # PNG decoding for boardmime-read: any PNG another tool may write, so a well-kept library.
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+# JPEG, for fixtures re-encoded as screens are shared and for reading them back: libjpeg-turbo.
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 
 add_subdirectory(${BOARDMIME_ROOT}/src/assets ${CMAKE_BINARY_DIR}/src/assets)
 
-boardmime_layer(picture LIBRARIES PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG PRIVATE PkgConfig::LIBDEFLATE PkgConfig::LIBPNG)
+boardmime_layer(picture LIBRARIES PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG PRIVATE PkgConfig::LIBDEFLATE PkgConfig::LIBPNG PkgConfig::LIBJPEG)
 boardmime_layer(assets USES picture EXCLUDE ${BOARDMIME_ROOT}/src/assets/generate_assets.cpp
                 LIBRARIES PRIVATE boardmime_embedded_assets)
 boardmime_layer(board USES assets picture)
