@@ -1,0 +1,156 @@
+#include "commands/variation.h"
+
+#include "assets/pointer.h"
+#include "board/layout.h"
+#include "picture/scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace boardmime {
+
+namespace {
+
+// SplitMix64: a small generator whose whole state is one number, so that a picture's choices
+// follow from the seed and its number with nothing carried from earlier pictures.
+class Choices {
+public:
+    Choices(std::uint64_t seed, std::uint64_t number) : state_(mix(seed) ^ mix(number + 0x632BE59BD9B4E019u)) {}
+
+    // A whole number from 0 to count - 1. Precondition: 0 < count < 2^32.
+    std::uint64_t below(std::uint64_t count) { return (next() >> 32) * count >> 32; }
+
+private:
+    static std::uint64_t mix(std::uint64_t z)
+    {
+        z += 0x9E3779B97F4A7C15u;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t next()
+    {
+        state_ += 0x9E3779B97F4A7C15u;
+        return mix(state_ - 0x9E3779B97F4A7C15u);
+    }
+
+    std::uint64_t state_;
+};
+
+Size stretched(Size window, const std::optional<double>& scale)
+{
+    return scale ? scaled_size(window.width, window.height, *scale) : window;
+}
+
+// The desktop behind the window: a wallpaper of two blues, darker towards the bottom.
+void paint_wallpaper(Picture& canvas)
+{
+    for (int y = 0; y < canvas.height(); ++y) {
+        const int shade = canvas.height() > 1 ? 255 * y / (canvas.height() - 1) : 0;
+        const Colour colour = Colour::rgb(std::uint8_t(58 - 38 * shade / 255), std::uint8_t(110 - 70 * shade / 255),
+                                          std::uint8_t(165 - 85 * shade / 255));
+        canvas.fill({0, y, canvas.width(), y + 1}, colour);
+    }
+}
+
+// A dark title bar over the window's width with three lighter buttons at its right end.
+void paint_title_bar(Picture& canvas, Rect bar, double scale)
+{
+    canvas.fill(bar, Colour::rgb(45, 45, 48));
+    const int button = std::max(1, int(std::lround(14 * scale)));
+    const int gap = std::max(1, int(std::lround(8 * scale)));
+    const int top = bar.top + (bar.height() - button) / 2;
+    for (int i = 1; i <= 3; ++i) {
+        const int left = bar.right - i * (button + gap);
+        canvas.fill(Rect::from_size(left, top, button, button), Colour::rgb(120, 120, 126));
+    }
+}
+
+} // namespace
+
+int title_bar_height(double scale) { return int(std::lround(30 * scale)); }
+
+std::optional<std::string> canvas_problem(const VariationChoices& choices, Size window)
+{
+    if (!choices.canvas)
+        return std::nullopt;
+    double largest = 1;
+    for (double scale : choices.scales)
+        largest = std::max(largest, scale);
+    const Size needed = scaled_size(window.width, window.height, largest);
+    const int height = needed.height + title_bar_height(largest);
+    if (choices.canvas->width < needed.width || choices.canvas->height < height)
+        return "a canvas of " + std::to_string(choices.canvas->width) + " x " + std::to_string(choices.canvas->height) +
+               " pixels cannot hold the window at " + std::to_string(needed.width) + " x " + std::to_string(height) +
+               " pixels with its title bar";
+    return std::nullopt;
+}
+
+Variation choose_variation(const VariationChoices& choices, Size window, std::uint64_t number)
+{
+    // Every axis draws its numbers whether it is used or not, so that adding one axis to a run
+    // does not change the choices of the others.
+    Choices random(choices.seed, number);
+    Variation variation;
+    const std::uint64_t scale_pick = random.below(1u << 31);
+    const std::uint64_t dpi_pick = random.below(1u << 31);
+    const std::uint64_t jpeg_pick = random.below(1u << 31);
+    const std::uint64_t x_pick = random.below(1u << 31);
+    const std::uint64_t y_pick = random.below(1u << 31);
+    const std::uint64_t pointer_x = random.below(1u << 31);
+    const std::uint64_t pointer_y = random.below(1u << 31);
+    if (!choices.scales.empty())
+        variation.scale = choices.scales[std::size_t(scale_pick % choices.scales.size())];
+    if (!choices.text_dpis.empty())
+        variation.text_dpi = choices.text_dpis[std::size_t(dpi_pick % choices.text_dpis.size())];
+    if (!choices.jpeg_qualities.empty())
+        variation.jpeg_quality = choices.jpeg_qualities[std::size_t(jpeg_pick % choices.jpeg_qualities.size())];
+
+    const Size shown = stretched(window, variation.scale);
+    if (choices.canvas) {
+        const int bar = title_bar_height(variation.scale.value_or(1));
+        const int room_x = choices.canvas->width - shown.width + 1;
+        const int room_y = choices.canvas->height - shown.height - bar + 1;
+        variation.window_at = {int(x_pick % std::uint64_t(room_x)), bar + int(y_pick % std::uint64_t(room_y))};
+    }
+    if (choices.pointer) {
+        const int board_side = layout::cell_pitch * layout::board_cells;
+        const Rect board = varied_rect(
+            Rect::from_size(layout::board_origin.x, layout::board_origin.y, board_side, board_side), window, variation);
+        variation.pointer_at = Point{board.left + int(pointer_x % std::uint64_t(board.width())),
+                                     board.top + int(pointer_y % std::uint64_t(board.height()))};
+    }
+    return variation;
+}
+
+Picture show_varied(const Picture& window, const Variation& variation, std::optional<Size> canvas)
+{
+    const Size shown = stretched({window.width(), window.height()}, variation.scale);
+    Picture result = variation.scale ? scale_bilinear(window, shown.width, shown.height) : window;
+    if (canvas) {
+        Picture desktop(canvas->width, canvas->height);
+        paint_wallpaper(desktop);
+        const double scale = variation.scale.value_or(1);
+        const int bar = title_bar_height(scale);
+        paint_title_bar(desktop,
+                        Rect::from_size(variation.window_at.x, variation.window_at.y - bar, shown.width, bar), scale);
+        desktop.draw(variation.window_at.x, variation.window_at.y, result);
+        result = std::move(desktop);
+    }
+    if (variation.pointer_at)
+        result.draw(variation.pointer_at->x, variation.pointer_at->y, arrow_pointer(variation.scale.value_or(1)));
+    return result;
+}
+
+Rect varied_rect(Rect in_window, Size window, const Variation& variation)
+{
+    const Size shown = stretched(window, variation.scale);
+    const auto low = [](int edge, int from, int to) { return int(std::floor(double(edge) * to / from)); };
+    const auto high = [](int edge, int from, int to) { return int(std::ceil(double(edge) * to / from)); };
+    return {variation.window_at.x + low(in_window.left, window.width, shown.width),
+            variation.window_at.y + low(in_window.top, window.height, shown.height),
+            variation.window_at.x + high(in_window.right, window.width, shown.width),
+            variation.window_at.y + high(in_window.bottom, window.height, shown.height)};
+}
+
+} // namespace boardmime
