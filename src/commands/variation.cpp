@@ -53,22 +53,20 @@ void paint_wallpaper(Picture& canvas)
     }
 }
 
-// A dark title bar over the window's width with three lighter buttons at its right end.
-void paint_title_bar(Picture& canvas, Rect bar, double scale)
+// A dark taskbar along the bottom with a lighter start button at its left end.
+void paint_taskbar(Picture& canvas, double scale)
 {
+    const int height = taskbar_height(scale);
+    const Rect bar{0, canvas.height() - height, canvas.width(), canvas.height()};
     canvas.fill(bar, Colour::rgb(45, 45, 48));
-    const int button = std::max(1, int(std::lround(14 * scale)));
-    const int gap = std::max(1, int(std::lround(8 * scale)));
-    const int top = bar.top + (bar.height() - button) / 2;
-    for (int i = 1; i <= 3; ++i) {
-        const int left = bar.right - i * (button + gap);
-        canvas.fill(Rect::from_size(left, top, button, button), Colour::rgb(120, 120, 126));
-    }
+    const int margin = std::max(1, int(std::lround(6 * scale)));
+    canvas.fill({bar.left + margin, bar.top + margin, bar.left + height * 3, bar.bottom - margin},
+                Colour::rgb(120, 120, 126));
 }
 
 } // namespace
 
-int title_bar_height(double scale) { return int(std::lround(30 * scale)); }
+int taskbar_height(double scale) { return int(std::lround(40 * scale)); }
 
 std::optional<std::string> canvas_problem(const VariationChoices& choices, Size window)
 {
@@ -78,11 +76,11 @@ std::optional<std::string> canvas_problem(const VariationChoices& choices, Size 
     for (double scale : choices.scales)
         largest = std::max(largest, scale);
     const Size needed = scaled_size(window.width, window.height, largest);
-    const int height = needed.height + title_bar_height(largest);
+    const int height = needed.height + taskbar_height(largest);
     if (choices.canvas->width < needed.width || choices.canvas->height < height)
         return "a canvas of " + std::to_string(choices.canvas->width) + " x " + std::to_string(choices.canvas->height) +
                " pixels cannot hold the window at " + std::to_string(needed.width) + " x " + std::to_string(height) +
-               " pixels with its title bar";
+               " pixels above its taskbar";
     return std::nullopt;
 }
 
@@ -108,10 +106,10 @@ Variation choose_variation(const VariationChoices& choices, Size window, std::ui
 
     const Size shown = stretched(window, variation.scale);
     if (choices.canvas) {
-        const int bar = title_bar_height(variation.scale.value_or(1));
+        const int bar = taskbar_height(variation.scale.value_or(1));
         const int room_x = choices.canvas->width - shown.width + 1;
-        const int room_y = choices.canvas->height - shown.height - bar + 1;
-        variation.window_at = {int(x_pick % std::uint64_t(room_x)), bar + int(y_pick % std::uint64_t(room_y))};
+        const int room_y = choices.canvas->height - bar - shown.height + 1;
+        variation.window_at = {int(x_pick % std::uint64_t(room_x)), int(y_pick % std::uint64_t(room_y))};
     }
     if (choices.pointer) {
         const int board_side = layout::cell_pitch * layout::board_cells;
@@ -130,10 +128,7 @@ Picture show_varied(const Picture& window, const Variation& variation, std::opti
     if (canvas) {
         Picture desktop(canvas->width, canvas->height);
         paint_wallpaper(desktop);
-        const double scale = variation.scale.value_or(1);
-        const int bar = title_bar_height(scale);
-        paint_title_bar(desktop,
-                        Rect::from_size(variation.window_at.x, variation.window_at.y - bar, shown.width, bar), scale);
+        paint_taskbar(desktop, variation.scale.value_or(1));
         desktop.draw(variation.window_at.x, variation.window_at.y, result);
         result = std::move(desktop);
     }

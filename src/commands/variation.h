@@ -37,10 +37,11 @@ struct Variation {
     std::optional<Point> pointer_at;
 };
 
-// The desktop's title bar above the window, as tall as the desktop draws it at `scale`.
-int title_bar_height(double scale);
+// The desktop's taskbar along the canvas's bottom edge, as tall as the desktop draws it at `scale`.
+// (The window's picture carries its own title bar.)
+int taskbar_height(double scale);
 
-// Why a canvas cannot hold the window at every listed scale with its title bar, or nothing.
+// Why a canvas cannot hold the window at every listed scale above its taskbar, or nothing.
 std::optional<std::string> canvas_problem(const VariationChoices& choices, Size window);
 
 // The choices for picture `number` (its place in the whole input, from 1): they depend on the
@@ -48,7 +49,7 @@ std::optional<std::string> canvas_problem(const VariationChoices& choices, Size 
 // input into shards makes the same ones. Precondition: canvas_problem(choices) is nothing.
 Variation choose_variation(const VariationChoices& choices, Size window, std::uint64_t number);
 
-// The window's picture as the variation shows it: stretched, on the canvas under its title bar,
+// The window's picture as the variation shows it: stretched, on the canvas above its taskbar,
 // with the pointer over it. The text resolution is the drawing's and the JPEG the writer's.
 Picture show_varied(const Picture& window, const Variation& variation, std::optional<Size> canvas);
 

@@ -59,7 +59,7 @@ TEST(Variation, ChoicesFollowFromTheSeedAndNumberAlone)
     EXPECT_GE(differ, 19) << "another seed makes other choices";
 }
 
-// The window and its title bar always fit the canvas, and the pointer's tip is over the board.
+// The window always fits the canvas above the taskbar, and the pointer's tip is over the board.
 TEST(Variation, TheWindowFitsTheCanvasAndThePointerIsOverTheBoard)
 {
     const VariationChoices choices = every_axis();
@@ -68,10 +68,10 @@ TEST(Variation, TheWindowFitsTheCanvasAndThePointerIsOverTheBoard)
     for (std::uint64_t number = 1; number <= 300; ++number) {
         const Variation variation = choose_variation(choices, window, number);
         const Rect shown = varied_rect({0, 0, window.width, window.height}, window, variation);
-        EXPECT_GE(shown.top - title_bar_height(*variation.scale), 0) << number;
+        EXPECT_GE(shown.top, 0) << number;
         EXPECT_GE(shown.left, 0) << number;
         EXPECT_LE(shown.right, 1920) << number;
-        EXPECT_LE(shown.bottom, 1080) << number;
+        EXPECT_LE(shown.bottom, 1080 - taskbar_height(*variation.scale)) << number;
         EXPECT_TRUE(varied_rect(board, window, variation).contains(*variation.pointer_at)) << number;
     }
     VariationChoices small = choices;
@@ -90,7 +90,7 @@ TEST(Variation, ShowsTheWindowStretchedOnTheCanvasWhereItsRectanglesSay)
     for (int y = 0; y < screenshot.height(); y += 7)
         for (int x = 0; x < screenshot.width(); x += 5)
             ASSERT_EQ(placed.pixel(300 + x, 200 + y), screenshot.pixel(x, y)) << x << ", " << y;
-    EXPECT_EQ(placed.pixel(300, 199), Colour::rgb(45, 45, 48)) << "the title bar sits on the window";
+    EXPECT_EQ(placed.pixel(5, 799), Colour::rgb(45, 45, 48)) << "the taskbar";
     EXPECT_NE(placed.pixel(299, 200), screenshot.pixel(0, 0));
 
     variation.scale = 2;
