@@ -13,6 +13,8 @@ pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 # JPEG, for fixtures re-encoded as screens are shared and for reading them back: libjpeg-turbo.
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+# SHA-256 fingerprints of the files a manifest names.
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 
 add_subdirectory(${BOARDMIME_ROOT}/src/assets ${CMAKE_BINARY_DIR}/src/assets)
 
@@ -22,7 +24,7 @@ boardmime_layer(assets USES picture EXCLUDE ${BOARDMIME_ROOT}/src/assets/generat
 boardmime_layer(board USES assets picture)
 boardmime_layer(files USES picture)
 boardmime_layer(positions USES board picture)
-boardmime_layer(commands USES positions files board assets picture)
+boardmime_layer(commands USES positions files board assets picture LIBRARIES PRIVATE PkgConfig::NETTLE)
 # Every layer below the front ends, for the tests, the benchmarks and the asset generator.
 add_library(boardmime_core INTERFACE)
 target_link_libraries(boardmime_core INTERFACE boardmime_commands)
