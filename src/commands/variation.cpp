@@ -5,6 +5,7 @@
 #include "picture/scale.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace boardmime {
@@ -64,7 +65,64 @@ void paint_taskbar(Picture& canvas, double scale)
                 Colour::rgb(120, 120, 126));
 }
 
+// The values of a comma-separated list, each parsed whole by `parse`; nothing when any is not a
+// value or a value comes twice.
+template <typename T, typename Parse>
+std::optional<std::vector<T>> list_named(std::string_view text, Parse parse)
+{
+    std::vector<T> values;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        const std::optional<T> value = parse(text.substr(0, comma));
+        if (!value || std::ranges::find(values, *value) != values.end())
+            return std::nullopt;
+        values.push_back(*value);
+        if (comma == std::string_view::npos)
+            return values;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+template <typename T>
+std::optional<T> number_named(std::string_view text, T lowest, T highest)
+{
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(value >= lowest) ||
+        !(value <= highest))
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
+
+std::optional<std::vector<double>> scales_named(std::string_view text)
+{
+    return list_named<double>(text, [](std::string_view item) { return number_named(item, 1.0, 2.0); });
+}
+
+std::optional<std::vector<int>> text_dpis_named(std::string_view text)
+{
+    return list_named<int>(text,
+                           [](std::string_view item) { return number_named(item, lowest_text_dpi, highest_text_dpi); });
+}
+
+std::optional<std::vector<int>> jpeg_qualities_named(std::string_view text)
+{
+    return list_named<int>(text, [](std::string_view item) { return number_named(item, 1, 100); });
+}
+
+std::optional<Size> canvas_named(std::string_view text)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    const auto width = number_named(text.substr(0, x), 1, 16384);
+    const auto height = number_named(text.substr(x + 1), 1, 16384);
+    if (!width || !height)
+        return std::nullopt;
+    return Size{*width, *height};
+}
 
 int taskbar_height(double scale) { return int(std::lround(40 * scale)); }
 

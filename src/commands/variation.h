@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace boardmime {
@@ -25,6 +26,22 @@ struct VariationChoices {
         return !scales.empty() || !text_dpis.empty() || !jpeg_qualities.empty() || canvas || pointer;
     }
 };
+
+// The command line's spellings of the choices; nothing for text that is not one. A list is
+// values separated by commas, without spaces, each given once at most.
+// Stretches: decimals from 1 to 2 ("1,1.25,1.5,2").
+std::optional<std::vector<double>> scales_named(std::string_view text);
+// Text resolutions: whole numbers from `lowest_text_dpi` to `highest_text_dpi`.
+std::optional<std::vector<int>> text_dpis_named(std::string_view text);
+// JPEG qualities: whole numbers from 1 to 100.
+std::optional<std::vector<int>> jpeg_qualities_named(std::string_view text);
+// A canvas: WIDTHxHEIGHT, each from 1 to 16384 ("1920x1080").
+std::optional<Size> canvas_named(std::string_view text);
+
+// The window's text stays inside the areas the recount blanks up to this resolution; beyond it
+// the counts' digits would be cut.
+inline constexpr int lowest_text_dpi = 72;
+inline constexpr int highest_text_dpi = 120;
 
 // The choices made for one picture.
 struct Variation {

@@ -29,6 +29,23 @@ bool same(const Variation& a, const Variation& b)
            a.window_at == b.window_at && a.pointer_at == b.pointer_at;
 }
 
+TEST(Variation, ReadsTheCommandLinesSpellings)
+{
+    EXPECT_EQ(scales_named("1,1.25,1.5,2"), (std::vector<double>{1, 1.25, 1.5, 2}));
+    EXPECT_EQ(text_dpis_named("96,120"), (std::vector<int>{96, 120}));
+    EXPECT_EQ(jpeg_qualities_named("30"), (std::vector<int>{30}));
+    EXPECT_EQ(canvas_named("1920x1080"), (Size{1920, 1080}));
+    const char* refused_scales[] = {"", "0.5", "2.5", "1,,2", "1,", "1.5,1.5", "1 ,2", "nan", "inf", "1e0x", "+1"};
+    for (const char* text : refused_scales)
+        EXPECT_FALSE(scales_named(text)) << text;
+    for (const char* text : {"95.5", "144", "0", "120,96,120"})
+        EXPECT_FALSE(text_dpis_named(text)) << text;
+    for (const char* text : {"0", "101", "-5", "50%"})
+        EXPECT_FALSE(jpeg_qualities_named(text)) << text;
+    for (const char* text : {"1920", "1920x", "x1080", "0x10", "1920X1080", "20000x10", "1920x1080x1"})
+        EXPECT_FALSE(canvas_named(text)) << text;
+}
+
 // A picture's choices follow from the seed and its number alone, each listed value comes up, and
 // an axis added to a run leaves the others' choices as they were.
 TEST(Variation, ChoicesFollowFromTheSeedAndNumberAlone)
