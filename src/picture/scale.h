@@ -16,4 +16,8 @@ Size scaled_size(int width, int height, double factor);
 // Preconditions: picture and target are at least 1 x 1.
 Picture scale_bilinear(const Picture& picture, int width, int height);
 
+// Pixel (x, y) of scale_bilinear(picture, target.width, target.height), computed alone: what a
+// reader compares a stretched picture with. Precondition: (x, y) lies in the target.
+Colour scaled_pixel(const Picture& picture, Size target, int x, int y);
+
 } // namespace boardmime

@@ -51,5 +51,24 @@ TEST(Scale, AFlatColourStaysFlat)
     }
 }
 
+// A reader computes single pixels of a stretch; they must be the stretch's own, at every factor.
+TEST(Scale, APixelAloneIsThePixelOfTheWholeStretch)
+{
+    Picture picture(23, 17);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            picture.set_pixel(x, y, Colour{state >> 8 & 0xFFFFFF});
+        }
+    for (const Size size : {Size{23, 17}, Size{29, 21}, Size{34, 26}, Size{46, 34}, Size{40, 30}}) {
+        const Picture whole = scale_bilinear(picture, size.width, size.height);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                ASSERT_EQ(scaled_pixel(picture, size, x, y), whole.pixel(x, y))
+                    << size.width << " x " << size.height << " at " << x << ", " << y;
+    }
+}
+
 } // namespace
 } // namespace boardmime
