@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 namespace boardmime {
 namespace {
@@ -40,17 +39,23 @@ TEST(FindWindow, FindsTheWindowStretchedAndMovedOnADesktop)
         Picture picture = show_varied(screenshot, variation, Size{1920, 1080});
         if (c.jpeg)
             picture = decode_jpeg(encode_jpeg(picture, c.jpeg));
-        const auto t0 = std::chrono::steady_clock::now();
         const auto found = find_window(picture, looks(), 24);
-        const auto t1 = std::chrono::steady_clock::now();
         ASSERT_TRUE(found) << c.scale;
         EXPECT_EQ(found->place, (WindowPlace{c.at, scaled_size(window.width, window.height, c.scale)})) << c.scale;
         if (!c.jpeg && !c.pointer) {
-            EXPECT_EQ(found->difference, 0) << c.scale;
+            EXPECT_EQ(found->difference, 0) << c.scale << ": a stretch is found exactly";
         }
-        std::printf("scale %.2f jpeg %d: difference %.2f, %.1f ms\n", c.scale, c.jpeg, found->difference,
-                    std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
+}
+
+// A desktop without the window, and one with a black square as large as the board's frame.
+TEST(FindWindow, FindsNothingWhereTheWindowIsNot)
+{
+    Picture empty(1280, 900, Colour::rgb(58, 110, 165));
+    EXPECT_FALSE(find_window(empty, looks(), 24));
+    Picture square = empty;
+    square.fill(Rect::from_size(300, 200, 400, 400), colours::black);
+    EXPECT_FALSE(find_window(square, looks(), 24));
 }
 
 } // namespace
