@@ -108,14 +108,13 @@ bool cell_shows(const Picture& picture, Point at, const std::vector<Span>& disc,
     return true;
 }
 
+} // namespace
+
 std::string square(int column, int row)
 {
     return std::string(1, char('a' + column)) + std::to_string(row + 1);
 }
 
-std::string side_name(Turn side) { return side == Turn::black ? "Black" : "White"; }
-
-// "c4", "c4 and d5", "c4, d5, e6 and 3 more".
 std::string list_of(const std::vector<std::string>& names)
 {
     constexpr std::size_t shown = 4;
@@ -129,6 +128,10 @@ std::string list_of(const std::vector<std::string>& names)
         text += " and " + std::to_string(names.size() - shown) + " more";
     return text;
 }
+
+namespace {
+
+std::string side_name(Turn side) { return side == Turn::black ? "Black" : "White"; }
 
 WindowReading rejected(std::string why)
 {
@@ -231,8 +234,9 @@ std::string read_banner(const Picture& picture, const WindowLooks& looks)
     return row_shown(0) && row_shown(panel.height - 1) ? "?" : "-";
 }
 
-// The drawn counts against the discs in sight; `cells_known` when every cell in sight was read.
-void check_counts(const WindowReading& reading, int hidden, bool cells_known, std::vector<std::string>& problems)
+} // namespace
+
+void check_signs(const WindowReading& reading, int hidden, bool cells_known, std::vector<std::string>& problems)
 {
     int discs[2] = {0, 0};
     for (const auto& column : reading.cells)
@@ -260,9 +264,17 @@ void check_counts(const WindowReading& reading, int hidden, bool cells_known, st
         problems.push_back("the counts say " + std::to_string(*counts[0]) + " black and " +
                            std::to_string(*counts[1]) + " white, more than the discs in sight and the " +
                            std::to_string(hidden) + " cells under the banner can hold");
-}
 
-} // namespace
+    if (reading.banner != "-" && reading.banner != "?" && reading.black_count && reading.white_count) {
+        BoardState drawn;
+        drawn.black_count = *reading.black_count;
+        drawn.white_count = *reading.white_count;
+        if (result_text(drawn) != reading.banner)
+            problems.push_back("the banner says " + reading.banner + " but the counts say " +
+                               std::to_string(drawn.black_count) + " black and " + std::to_string(drawn.white_count) +
+                               " white");
+    }
+}
 
 READ_WIDE WindowReading read_window(const Picture& picture, const WindowLooks& looks)
 {
@@ -315,17 +327,7 @@ READ_WIDE WindowReading read_window(const Picture& picture, const WindowLooks& l
 
     reading.black_count = read_count(picture, layout::black_count_area, looks);
     reading.white_count = read_count(picture, layout::white_count_area, looks);
-    check_counts(reading, hidden, unclear.empty(), problems);
-
-    if (banner_shown && reading.banner != "?" && reading.black_count && reading.white_count) {
-        BoardState drawn;
-        drawn.black_count = *reading.black_count;
-        drawn.white_count = *reading.white_count;
-        if (result_text(drawn) != reading.banner)
-            problems.push_back("the banner says " + reading.banner + " but the counts say " +
-                               std::to_string(drawn.black_count) + " black and " + std::to_string(drawn.white_count) +
-                               " white");
-    }
+    check_signs(reading, hidden, unclear.empty(), problems);
 
     read_turn(picture, looks, reading, problems);
 

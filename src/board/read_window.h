@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace boardmime {
 
@@ -39,5 +40,14 @@ struct WindowReading {
 // Reads a picture of the window exactly: never guesses, and says `exact` only when the board, the
 // two counts, the turn indicators and any banner were all read and agree.
 WindowReading read_window(const Picture& picture, const WindowLooks& looks);
+
+// The checks of a reading whose signs were read: the drawn counts against the discs in sight
+// (`hidden` cells under a banner; `cells_known` when every cell in sight was read) and the
+// banner's text against the counts. Each disagreement is added to `problems` in words.
+void check_signs(const WindowReading& reading, int hidden, bool cells_known, std::vector<std::string>& problems);
+
+// A cell's name, "c4", and a list of names in words: "c4", "c4 and d5", "c4, d5, e6 and 3 more".
+std::string square(int column, int row);
+std::string list_of(const std::vector<std::string>& names);
 
 } // namespace boardmime

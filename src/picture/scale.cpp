@@ -1,5 +1,6 @@
 #include "scale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -69,11 +70,11 @@ Size scaled_size(int width, int height, double factor)
     return {int(std::lround(width * factor)), int(std::lround(height * factor))};
 }
 
-Colour scaled_pixel(const Picture& picture, Size target, int x, int y)
+Colour scaled_piece_pixel(const Picture& piece, Point piece_at, Size whole, Size target, int x, int y)
 {
-    const Tap column = tap_at(picture.width(), target.width, x);
-    const Tap row = tap_at(picture.height(), target.height, y);
-    const auto at = [&](int tx, int ty) { return picture.row(ty)[std::size_t(tx)].value; };
+    const Tap column = tap_at(whole.width, target.width, x);
+    const Tap row = tap_at(whole.height, target.height, y);
+    const auto at = [&](int tx, int ty) { return piece.row(ty - piece_at.y)[std::size_t(tx - piece_at.x)].value; };
     std::uint32_t value = 0;
     for (std::uint32_t channel = 0; channel < 3; ++channel) {
         const std::uint32_t shift = 8 * channel;
@@ -83,6 +84,23 @@ Colour scaled_pixel(const Picture& picture, Size target, int x, int y)
         value |= ((mixed + (1u << 15)) >> 16) << shift;
     }
     return Colour{value};
+}
+
+Colour scaled_pixel(const Picture& picture, Size target, int x, int y)
+{
+    return scaled_piece_pixel(picture, {0, 0}, {picture.width(), picture.height()}, target, x, y);
+}
+
+TargetSpan target_span(int from, int to, int first, int last)
+{
+    // The taps only grow along the axis: search from the edges' estimates outwards.
+    TargetSpan span{std::max(0, int(std::int64_t(first) * to / from) - 2), 0};
+    while (span.first < to && tap_at(from, to, span.first).before < first)
+        ++span.first;
+    span.last = std::min(to, int(std::int64_t(last) * to / from) + 2);
+    while (span.last > span.first && tap_at(from, to, span.last - 1).after > last - 1)
+        --span.last;
+    return span;
 }
 
 Picture scale_bilinear(const Picture& picture, int width, int height)

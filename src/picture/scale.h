@@ -20,4 +20,17 @@ Picture scale_bilinear(const Picture& picture, int width, int height);
 // reader compares a stretched picture with. Precondition: (x, y) lies in the target.
 Colour scaled_pixel(const Picture& picture, Size target, int x, int y);
 
+// The same pixel of a stretch of a `whole`-sized picture of which `piece` is the part at
+// `piece_at`: for comparing what a part of a stretched picture shows with a part that may show.
+// Precondition: the pixels the target pixel mixes lie in the piece.
+Colour scaled_piece_pixel(const Picture& piece, Point piece_at, Size whole, Size target, int x, int y);
+
+// The first and one past the last target column (or row) whose mixes take only old pixels from
+// `first` to `last` - 1, of an axis stretched from `from` to `to` pixels.
+struct TargetSpan {
+    int first = 0;
+    int last = 0;
+};
+TargetSpan target_span(int from, int to, int first, int last);
+
 } // namespace boardmime
