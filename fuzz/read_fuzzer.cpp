@@ -43,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (reading.detail.empty())
                 std::abort();
             break;
+        case Verdict::warned:
+            // A warning names what was read with a small margin; everything was read.
+            if (reading.detail.empty() || !reading.side || !reading.black_count || !reading.white_count)
+                std::abort();
+            break;
         case Verdict::exact:
             // Only the eight cells under a banner may stay unknown in an exact reading.
             if (!reading.detail.empty() || !reading.side || !reading.black_count || !reading.white_count ||

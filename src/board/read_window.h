@@ -13,6 +13,7 @@ namespace boardmime {
 
 enum class Verdict {
     exact,        // every sign read exactly and all of them agree
+    warned,       // every sign read and all agree, but some only a little nearer their look than another
     inconsistent, // a picture of the window whose signs disagree or cannot all be read
     rejected,     // not a picture of the window
 };

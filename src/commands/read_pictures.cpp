@@ -25,6 +25,7 @@ std::string verdict_name(Verdict verdict)
 {
     switch (verdict) {
     case Verdict::exact: return "exact";
+    case Verdict::warned: return "warned";
     case Verdict::inconsistent: return "inconsistent";
     case Verdict::rejected: return "rejected";
     }

@@ -1,0 +1,258 @@
+#include "board/read_placed.h"
+
+#include "board/layout.h"
+#include "picture/scale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace boardmime {
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// What one picture of the window is compared on: its place and the window's own size.
+struct Placed {
+    const Picture& picture;
+    WindowPlace place;
+    Size whole;
+};
+
+// Sums of squared differences, kept apart so that several areas make one difference.
+struct Squares {
+    double total = 0;
+    long count = 0;
+    double root_mean() const { return count == 0 ? 0 : std::sqrt(total / double(3 * count)); }
+};
+
+// Adds the differences between the picture and the stretch of `piece` (the window's pixels at
+// `piece_at`) over every stretched pixel that mixes only the piece's pixels and none of `left_out`.
+void add_piece(const Placed& placed, const Picture& piece, Point piece_at, Rect left_out, Squares& squares)
+{
+    const Size size = placed.place.size;
+    const TargetSpan columns = target_span(placed.whole.width, size.width, piece_at.x, piece_at.x + piece.width());
+    const TargetSpan rows = target_span(placed.whole.height, size.height, piece_at.y, piece_at.y + piece.height());
+    // The stretched pixels that mix a left-out pixel, widened by one for the mix.
+    TargetSpan out_columns{}, out_rows{};
+    if (!left_out.empty()) {
+        out_columns = target_span(placed.whole.width, size.width, left_out.left - 1, left_out.right + 1);
+        out_rows = target_span(placed.whole.height, size.height, left_out.top - 1, left_out.bottom + 1);
+        out_columns.first = std::max(0, out_columns.first - 1);
+        out_rows.first = std::max(0, out_rows.first - 1);
+        out_columns.last += 1;
+        out_rows.last += 1;
+    }
+    for (int y = rows.first; y < rows.last; ++y) {
+        const bool row_out = y >= out_rows.first && y < out_rows.last;
+        for (int x = columns.first; x < columns.last; ++x) {
+            if (row_out && x >= out_columns.first && x < out_columns.last)
+                continue;
+            const Colour want = scaled_piece_pixel(piece, piece_at, placed.whole, size, x, y);
+            const Colour have = placed.picture.pixel(placed.place.at.x + x, placed.place.at.y + y);
+            const double red = want.red() - have.red(), green = want.green() - have.green(),
+                         blue = want.blue() - have.blue();
+            squares.total += red * red + green * green + blue * blue;
+            ++squares.count;
+        }
+    }
+}
+
+Picture piece_of(const Patch& patch)
+{
+    Picture piece(patch.width, patch.height);
+    for (int y = 0; y < patch.height; ++y)
+        std::copy_n(patch.pixels.begin() + std::ptrdiff_t(y) * patch.width, patch.width, piece.row(y).begin());
+    return piece;
+}
+
+Picture cut(const Picture& picture, Rect area)
+{
+    Picture piece(area.width(), area.height());
+    for (int y = 0; y < area.height(); ++y) {
+        const auto from = picture.row(area.top + y).subspan(std::size_t(area.left), std::size_t(area.width()));
+        std::copy(from.begin(), from.end(), piece.row(y).begin());
+    }
+    return piece;
+}
+
+// The nearest of the meanings a sign can have, and how near the next one is.
+template <typename Meaning>
+struct Choice {
+    Meaning meaning{};
+    double nearest = infinity;
+    double next = infinity;
+};
+
+template <typename Meaning>
+void consider(Choice<Meaning>& choice, std::map<Meaning, double>& by_meaning, const Meaning& meaning, double difference)
+{
+    auto [it, added] = by_meaning.emplace(meaning, difference);
+    if (!added)
+        it->second = std::min(it->second, difference);
+    choice.nearest = infinity;
+    choice.next = infinity;
+    for (const auto& [m, d] : by_meaning) {
+        if (d < choice.nearest) {
+            choice.next = choice.nearest;
+            choice.nearest = d;
+            choice.meaning = m;
+        } else if (d < choice.next) {
+            choice.next = d;
+        }
+    }
+}
+
+enum class Confidence { clear, small_margin, unclear };
+
+struct Judge {
+    double place_difference;
+    Tolerance tolerance;
+
+    template <typename Meaning>
+    Confidence operator()(const Choice<Meaning>& choice) const
+    {
+        if (choice.nearest > tolerance.times_place * place_difference + tolerance.allowance)
+            return Confidence::unclear;
+        if (choice.next == infinity || choice.nearest == 0)
+            return choice.next > 0 ? Confidence::clear : Confidence::unclear;
+        const double ratio = choice.next / choice.nearest;
+        if (ratio < tolerance.least_ratio)
+            return Confidence::unclear;
+        return ratio < tolerance.warn_ratio ? Confidence::small_margin : Confidence::clear;
+    }
+};
+
+std::string margin_text(double nearest, double next)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, " (next look %.1f times as far)", nearest == 0 ? 0.0 : next / nearest);
+    return text;
+}
+
+} // namespace
+
+WindowReading read_placed_window(const Picture& picture, const WindowLooks& looks, const FoundWindow& found)
+{
+    const Placed placed{picture, found.place, {looks.screenshot.width(), looks.screenshot.height()}};
+    const Judge judge{found.difference, Tolerance{}};
+    WindowReading reading;
+    std::vector<std::string> problems;
+    std::vector<std::string> warnings;
+
+    // The banner: one of its texts when that is clearly nearest and near enough, none otherwise.
+    Choice<std::string> banner;
+    std::map<std::string, double> banner_meanings;
+    const Rect banner_place = banner_area();
+    for (const auto& look : looks.banners) {
+        Squares squares;
+        add_piece(placed, piece_of(look.pixels), {banner_place.left, banner_place.top}, {}, squares);
+        consider(banner, banner_meanings, look.text, squares.root_mean());
+    }
+    const Confidence banner_confidence = judge(banner);
+    reading.banner = banner_confidence == Confidence::unclear ? "-" : banner.meaning;
+    if (banner_confidence == Confidence::small_margin)
+        warnings.push_back("the banner" + margin_text(banner.nearest, banner.next));
+    const Rect hidden_area = reading.banner != "-" ? banner_place : Rect{};
+
+    int hidden = 0;
+    std::vector<std::string> unclear;
+    for (int column = 0; column < layout::board_cells; ++column)
+        for (int row = 0; row < layout::board_cells; ++row) {
+            char& cell = reading.cells[std::size_t(column)][std::size_t(row)];
+            if (hidden_area.contains(layout::sample_point(column, row))) {
+                ++hidden;
+                continue;
+            }
+            const Rect area = cell_area(column, row);
+            const Picture around = cut(looks.screenshot, area);
+            Choice<char> choice;
+            std::map<char, double> meanings;
+            for (const auto& look : looks.cells[std::size_t(column * 8 + row)]) {
+                Picture piece = around;
+                const Colour* inside = looks.cell_insides[look.inside].data();
+                for (const Span& run : looks.disc_pixels)
+                    for (int x = run.left; x < run.right; ++x)
+                        piece.row(run.y)[std::size_t(x)] = *inside++;
+                Squares squares;
+                add_piece(placed, piece, {area.left, area.top}, hidden_area, squares);
+                consider(choice, meanings, look.cell, squares.root_mean());
+            }
+            const Confidence confidence = judge(choice);
+            if (confidence == Confidence::unclear) {
+                unclear.push_back(square(column, row));
+                continue;
+            }
+            cell = choice.meaning;
+            if (confidence == Confidence::small_margin)
+                warnings.push_back("cell " + square(column, row) + margin_text(choice.nearest, choice.next));
+        }
+    if (!unclear.empty())
+        problems.push_back((unclear.size() == 1 ? "cell " : "cells ") + list_of(unclear) +
+                           (unclear.size() == 1 ? " shows" : " show") + " neither a disc nor an empty cell");
+
+    const auto read_count = [&](Rect area, const char* name) -> std::optional<int> {
+        Choice<int> choice;
+        std::map<int, double> meanings;
+        for (std::size_t number = 0; number < looks.counts.size(); ++number) {
+            Squares squares;
+            add_piece(placed, piece_of(looks.counts[number]), {area.left, area.top}, {}, squares);
+            consider(choice, meanings, int(number), squares.root_mean());
+        }
+        const Confidence confidence = judge(choice);
+        if (confidence == Confidence::unclear)
+            return std::nullopt;
+        if (confidence == Confidence::small_margin)
+            warnings.push_back(std::string("the ") + name + " count" + margin_text(choice.nearest, choice.next));
+        return choice.meaning;
+    };
+    reading.black_count = read_count(layout::black_count_area, "black");
+    reading.white_count = read_count(layout::white_count_area, "white");
+    check_signs(reading, hidden, unclear.empty(), problems);
+
+    // The three turn indicators, each read alone; they must agree.
+    const auto areas = turn_indicator_areas();
+    std::optional<Turn> side;
+    bool agree = true;
+    for (std::size_t indicator = 0; indicator < areas.size(); ++indicator) {
+        Choice<Turn> choice;
+        std::map<Turn, double> meanings;
+        for (const auto& look : looks.turn_indicators[indicator]) {
+            Squares squares;
+            for (std::size_t i = 0; i < areas[indicator].size(); ++i)
+                add_piece(placed, piece_of(look.areas[i]), {areas[indicator][i].left, areas[indicator][i].top}, {},
+                          squares);
+            consider(choice, meanings, look.side, squares.root_mean());
+        }
+        const Confidence confidence = judge(choice);
+        if (confidence == Confidence::unclear || (side && *side != choice.meaning)) {
+            agree = false;
+            continue;
+        }
+        side = choice.meaning;
+        if (confidence == Confidence::small_margin)
+            warnings.push_back("a turn indicator" + margin_text(choice.nearest, choice.next));
+    }
+    if (agree && side)
+        reading.side = side;
+    else
+        problems.push_back("the turn indicators disagree or show neither side");
+
+    if (!problems.empty()) {
+        reading.verdict = Verdict::inconsistent;
+        for (const std::string& problem : problems)
+            reading.detail += (reading.detail.empty() ? "" : "; ") + problem;
+        return reading;
+    }
+    reading.verdict = warnings.empty() ? Verdict::exact : Verdict::warned;
+    if (!warnings.empty())
+        reading.detail = "read with a small margin: " + list_of(warnings);
+    return reading;
+}
+
+} // namespace boardmime
