@@ -24,11 +24,35 @@ struct Placed {
     Size whole;
 };
 
-// Sums of squared differences, kept apart so that several areas make one difference.
+// Squared differences, kept apart so that several areas make one difference.
 struct Squares {
     double total = 0;
     long count = 0;
-    double root_mean() const { return count == 0 ? 0 : std::sqrt(total / double(3 * count)); }
+    // With `trimmed`, each pixel's square is kept, and the root mean leaves out the largest
+    // eighth: a mouse pointer over a cell covers less than that of it.
+    bool trimmed = false;
+    std::vector<double> each;
+
+    void add(double square)
+    {
+        total += square;
+        ++count;
+        if (trimmed)
+            each.push_back(square);
+    }
+    double root_mean()
+    {
+        if (count == 0)
+            return 0;
+        if (!trimmed)
+            return std::sqrt(total / double(3 * count));
+        const std::size_t kept = each.size() - each.size() / 8;
+        std::nth_element(each.begin(), each.begin() + std::ptrdiff_t(kept), each.end());
+        double sum = 0;
+        for (std::size_t i = 0; i < kept; ++i)
+            sum += each[i];
+        return std::sqrt(sum / double(3 * kept));
+    }
 };
 
 // Adds the differences between the picture and the stretch of `piece` (the window's pixels at
@@ -57,10 +81,34 @@ void add_piece(const Placed& placed, const Picture& piece, Point piece_at, Rect 
             const Colour have = placed.picture.pixel(placed.place.at.x + x, placed.place.at.y + y);
             const double red = want.red() - have.red(), green = want.green() - have.green(),
                          blue = want.blue() - have.blue();
-            squares.total += red * red + green * green + blue * blue;
-            ++squares.count;
+            squares.add(red * red + green * green + blue * blue);
         }
     }
+}
+
+// The smallest rectangle of a patch's area outside which all the patches are alike.
+Rect differing_box(const std::vector<Patch>& patches)
+{
+    const Patch& first = patches.front();
+    Rect box{first.width, first.height, 0, 0};
+    for (const Patch& patch : patches)
+        for (int y = 0; y < first.height; ++y)
+            for (int x = 0; x < first.width; ++x) {
+                const std::size_t i = std::size_t(y) * std::size_t(first.width) + std::size_t(x);
+                if (patch.pixels[i] != first.pixels[i])
+                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1)};
+            }
+    return box.empty() ? Rect{0, 0, first.width, first.height} : box;
+}
+
+Picture piece_of(const Patch& patch, Rect box)
+{
+    Picture piece(box.width(), box.height());
+    for (int y = 0; y < box.height(); ++y)
+        std::copy_n(patch.pixels.begin() + std::ptrdiff_t(box.top + y) * patch.width + box.left, box.width(),
+                    piece.row(y).begin());
+    return piece;
 }
 
 Picture piece_of(const Patch& patch)
@@ -180,6 +228,7 @@ WindowReading read_placed_window(const Picture& picture, const WindowLooks& look
                     for (int x = run.left; x < run.right; ++x)
                         piece.row(run.y)[std::size_t(x)] = *inside++;
                 Squares squares;
+                squares.trimmed = true;
                 add_piece(placed, piece, {area.left, area.top}, hidden_area, squares);
                 consider(choice, meanings, look.cell, squares.root_mean());
             }
@@ -196,12 +245,16 @@ WindowReading read_placed_window(const Picture& picture, const WindowLooks& look
         problems.push_back((unclear.size() == 1 ? "cell " : "cells ") + list_of(unclear) +
                            (unclear.size() == 1 ? " shows" : " show") + " neither a disc nor an empty cell");
 
+    // The numbers differ only where their digits are drawn: the blank panel around would add only
+    // the picture's noise to every look alike, narrowing the margins.
+    const Rect digits = differing_box(looks.counts);
     const auto read_count = [&](Rect area, const char* name) -> std::optional<int> {
         Choice<int> choice;
         std::map<int, double> meanings;
         for (std::size_t number = 0; number < looks.counts.size(); ++number) {
             Squares squares;
-            add_piece(placed, piece_of(looks.counts[number]), {area.left, area.top}, {}, squares);
+            add_piece(placed, piece_of(looks.counts[number], digits), {area.left + digits.left, area.top + digits.top}, {},
+                      squares);
             consider(choice, meanings, int(number), squares.root_mean());
         }
         const Confidence confidence = judge(choice);
