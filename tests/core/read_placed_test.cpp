@@ -28,7 +28,8 @@ std::string board_text(const WindowReading& reading)
 }
 
 // Varied pictures of drawn positions read back: never a wrong board, side or count unless the
-// verdict says something is off, and every stretch without JPEG read exactly.
+// verdict says something is off, every stretch without JPEG read exactly, and nothing refused
+// down to JPEG quality 50.
 TEST(ReadPlaced, ReadsVariedPicturesOfPositionsHonestly)
 {
     std::mt19937 random(5);
@@ -69,13 +70,11 @@ TEST(ReadPlaced, ReadsVariedPicturesOfPositionsHonestly)
                 exact += reading.verdict == Verdict::exact;
                 warned += reading.verdict == Verdict::warned;
                 other += !read;
-                if (!read || reading.verdict == Verdict::warned)
-                    std::printf("%llu q%d p%d scale %.2f: %s\n", (unsigned long long)number, quality, pointer,
-                                *variation.scale, reading.detail.c_str());
             }
         }
     }
-    std::printf("exact %d warned %d other %d\n", exact, warned, other);
+    EXPECT_EQ(other, 0) << exact << " exact, " << warned << " warned: at JPEG quality 50 and above all are read";
+    EXPECT_GT(exact, warned);
 }
 
 } // namespace
