@@ -61,6 +61,7 @@ TEST(ReadPlaced, ReadsVariedPicturesOfPositionsHonestly)
                 const bool read = reading.verdict == Verdict::exact || reading.verdict == Verdict::warned;
                 if (read) {
                     EXPECT_EQ(board_text(reading), board_truth) << number << " " << reading.detail;
+                    EXPECT_EQ(*reading.side, text[65] == 'X' ? Turn::black : Turn::white) << number;
                     EXPECT_EQ(*reading.black_count, board.last_count.black_count) << number;
                     EXPECT_EQ(*reading.white_count, board.last_count.white_count) << number;
                 }
