@@ -1,9 +1,12 @@
 #include "commands/read_pictures.h"
 
 #include "files/atomic_write.h"
+#include "board/find_window.h"
+#include "board/read_placed.h"
 #include "files/snapshots.h"
 #include "picture/bmp.h"
 #include "picture/error.h"
+#include "picture/jpeg.h"
 #include "picture/png_decode.h"
 
 #include <fstream>
@@ -73,6 +76,26 @@ bool is_count(const std::string& text)
     return std::stoi(text) <= 64;
 }
 
+// How far a found window may be from the screenshot stretched alike (a root mean square of a
+// channel): JPEG down to quality 30 with a pointer over the board stays well within it.
+constexpr double most_place_difference = 24;
+
+// The exact reading of a picture of the window as it is; when that refuses the picture, the
+// window stretched and moved within it, read with a tolerance.
+WindowReading read_any_window(const Picture& picture, const WindowLooks& looks)
+{
+    WindowReading reading = read_window(picture, looks);
+    if (reading.verdict != Verdict::rejected)
+        return reading;
+    if (const auto found = find_window(picture, looks, most_place_difference))
+        return read_placed_window(picture, looks, *found);
+    if (picture.width() != looks.screenshot.width() || picture.height() != looks.screenshot.height())
+        reading.detail = "the window, stretched by " + std::to_string(int(smallest_stretch)) + " to " +
+                         std::to_string(int(largest_stretch)) + ", is nowhere in the picture's " +
+                         std::to_string(picture.width()) + " x " + std::to_string(picture.height()) + " pixels";
+    return reading;
+}
+
 } // namespace
 
 WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, const WindowLooks& looks)
@@ -84,16 +107,18 @@ WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, const Wind
             reading.detail = "the picture has see-through pixels, which no picture of the window has";
             return reading;
         }
-        return read_window(png.picture, looks);
+        return read_any_window(png.picture, looks);
     }
+    if (is_jpeg(bytes))
+        return read_any_window(decode_jpeg(bytes), looks);
     if (is_bmp(bytes)) {
         try {
-            return read_window(decode_bmp(bytes), looks);
+            return read_any_window(decode_bmp(bytes), looks);
         } catch (const BmpError& e) {
             throw UserError(e.what());
         }
     }
-    throw UserError("it is neither a BMP nor a PNG file");
+    throw UserError("it is neither a BMP, a PNG nor a JPEG file");
 }
 
 WindowReading read_picture_file(const std::filesystem::path& path, const WindowLooks& looks)
@@ -200,7 +225,7 @@ std::vector<ManifestEntry> read_manifest(const std::filesystem::path& path)
 
 std::optional<std::string> difference(const ManifestEntry& entry, const WindowReading& reading)
 {
-    if (reading.verdict != Verdict::exact)
+    if (reading.verdict != Verdict::exact && reading.verdict != Verdict::warned)
         return verdict_name(reading.verdict) + ": " + reading.detail;
     std::vector<std::string> parts;
     const std::string read_board = board_text_of(reading);

@@ -24,9 +24,11 @@ namespace {
 constexpr std::string_view usage = R"(Usage: boardmime-read [--jobs N] PICTURE|FOLDER...
        boardmime-read --check MANIFEST [--jobs N]
 
-Reads pictures of the Boardmime window (BMP or PNG files, 548 x 480) and says what each shows:
-the board, the side to move, the two counts drawn under the board and the result banner, all read
-exactly from the pixels, with a verdict on whether these signs agree. A FOLDER stands for its
+Reads pictures of the Boardmime window (BMP, PNG or JPEG files) and says what each shows: the
+board, the side to move, the two counts drawn under the board and the result banner, read from
+the pixels, with a verdict on whether these signs agree. A 548 x 480 picture of the window is read
+exactly; in any other picture the window is looked for stretched by 1 to 2 and anywhere in it (a
+desktop screenshot, a stretched or re-encoded copy), and read with a tolerance. A FOLDER stands for its
 series of snapshots in order: QX001.bmp, QX002.bmp ... up to the first missing number, then
 QX001.png, QX002.png ... the same way; nothing else in it is read.
 
@@ -38,16 +40,19 @@ Standard output is a tab-separated table, a header and one row per picture:
            resign button agree), '?' when they do not
   black, white  the numbers drawn in the two counters, '?' when not a number the window draws
   banner   '-', or the banner's text: White Wins!, Black Wins! or Draw...
-  verdict  exact         every sign was read exactly and they all agree
+  verdict  exact         every sign was read exactly (or, found in a larger picture, clearly
+                         nearest one look it can have) and they all agree
+           warned        read and agreeing, but some signs only a little nearer one look than
+                         another (the detail names them and the margin)
            inconsistent  a picture of the window whose signs disagree (the detail says which)
-           rejected      not a picture of the window: another size, or the window's fixed parts
-                         are not where they belong (board, side and counts are then '?')
+           rejected      not a picture of the window: the window is nowhere in it, or its fixed
+                         parts are not where they belong (board, side and counts are then '?')
   detail   what disagrees or why the picture was rejected, '-' when exact
 
 Options:
   --check MANIFEST  read the pictures a boardmime-render manifest names (relative to the
                     manifest's folder) and compare each with what the manifest says: its board
-                    ('?' matches any cell), side and counts, and an exact verdict. Only the
+                    ('?' matches any cell), side and counts, and an exact or warned verdict. Only the
                     differences are printed, one line each, then a summary line.
   --jobs N          read on N threads (default: the number of cores); the output is the same
   --version         show the version
@@ -56,7 +61,7 @@ Options:
 On a terminal, a read that lasts more than half a second keeps one line on standard error
 updated in place (pictures read, of how many with --check, rate and time left).
 
-Exit status: 0 when every picture is exact (with --check: matches its manifest); 1 when any is
+Exit status: 0 when every picture is exact or warned (with --check: matches its manifest); 1 when any is
 inconsistent, rejected or differs, or a file cannot be read (it is named on standard error and
 the others are still read); 2 for a command line that is not understood.
 )";
@@ -199,7 +204,7 @@ int read_pictures(const Options& options, std::ostream& out, std::ostream& err, 
                 }
                 const auto& reading = std::get<WindowReading>(result);
                 out << reading_row(name, reading);
-                if (reading.verdict != Verdict::exact)
+                if (reading.verdict != Verdict::exact && reading.verdict != Verdict::warned)
                     status = 1;
             });
         }

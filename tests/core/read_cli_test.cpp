@@ -80,11 +80,11 @@ TEST(ReadCommand, ExitsOneAndNamesAFileItCannotReadWhileReadingTheOthers)
     const auto lines = lines_of(run.out);
     ASSERT_EQ(lines.size(), 4u) << run.out;
     EXPECT_NE(lines[1].find("\texact\t-"), std::string::npos);
-    EXPECT_NE(lines[2].find("small.png\t" + std::string(64, '?') + "\t?\t?\t?\t?\trejected\tthe picture is 10 x 10"),
+    EXPECT_NE(lines[2].find("small.png\t" + std::string(64, '?') + "\t?\t?\t?\t?\trejected\tthe window, stretched by 1 to 2, is nowhere in the picture's 10 x 10 pixels"),
               std::string::npos)
         << lines[2];
     EXPECT_NE(lines[3].find("QX002.bmp"), std::string::npos);
-    EXPECT_NE(run.err.find("notes.txt\": it is neither a BMP nor a PNG file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("notes.txt\": it is neither a BMP, a PNG nor a JPEG file"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("missing.bmp"), std::string::npos) << run.err;
 }
 

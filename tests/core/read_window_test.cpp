@@ -256,6 +256,17 @@ TEST(ReadWindow, RejectsWhatIsNotThisWindow)
         EXPECT_EQ(cells_of(reading), std::string(64, '?')) << name;
         EXPECT_FALSE(reading.side || reading.black_count || reading.white_count) << name;
         EXPECT_FALSE(reading.detail.empty()) << name;
+        if (picture.width() == 0)
+            continue;
+        // As boardmime-read reads a file: the window is looked for anywhere in the picture, so
+        // the larger picture is read, and only it.
+        const WindowReading any = read_picture_bytes(encode_bmp(picture, BmpDepth::rgb24), looks());
+        if (std::string(name) == "in a larger picture") {
+            EXPECT_EQ(any.verdict, Verdict::exact) << describe(any);
+            EXPECT_EQ(cells_of(any), cells_of(read_window(window, looks())));
+        } else {
+            EXPECT_EQ(any.verdict, Verdict::rejected) << name << ": " << describe(any);
+        }
     }
 }
 
