@@ -18,6 +18,9 @@ namespace {
 // Progressive files may hold any number of scans, each a pass over the whole picture; real
 // encoders write at most a dozen or so, so far more than that is a file built to waste time.
 constexpr int max_scans = 100;
+// More pixels than this for each byte of the file cannot be a whole picture (a grey picture's
+// blocks take at least a bit each, 64 pixels; this allows more than ten times that).
+constexpr std::uint64_t pixels_per_byte = 1024;
 // The most libjpeg may set aside for one picture (a progressive file keeps every coefficient).
 constexpr long max_memory = 512L << 20;
 
@@ -175,6 +178,11 @@ Picture decode_jpeg(std::span<const std::uint8_t> bytes)
     if (width == 0 || height == 0 || width * height > max_jpeg_pixels)
         throw UserError("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
                         " pixels, more than a picture of a window can be");
+    // Every 8 x 8 block of a JPEG costs at least a bit or so of its file, so a few bytes cannot
+    // hold millions of pixels: refused before a quarter of a gigabyte is cleared for them.
+    if (width * height > pixels_per_byte * bytes.size())
+        throw UserError(damaged(("a file of " + std::to_string(bytes.size()) + " bytes cannot hold " +
+                                 std::to_string(width) + " x " + std::to_string(height) + " pixels").c_str()));
     Picture picture(static_cast<int>(width), static_cast<int>(height));
     if (!read_pixels(decoder, picture))
         throw UserError(damaged(decoder.errors.message));

@@ -92,6 +92,8 @@ TEST(Jpeg, RefusesDamagedAndOversizedFilesSayingWhy)
     const std::vector<std::uint8_t> good = encode_jpeg(sample_picture(), 80);
     std::vector<std::uint8_t> huge = good;
     set_frame_size(huge, 60000, 60000);
+    std::vector<std::uint8_t> unbacked = good;
+    set_frame_size(unbacked, 16128, 4086);
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -102,6 +104,7 @@ TEST(Jpeg, RefusesDamagedAndOversizedFilesSayingWhy)
         {"cut in half", std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2)),
          "damaged"},
         {"60000 x 60000 pixels", huge, "60000 x 60000"},
+        {"16128 x 4086 pixels in a small file", unbacked, "cannot hold 16128 x 4086 pixels"},
     };
     for (const auto& c : cases) {
         try {
