@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     try {
         const boardmime::Picture picture = boardmime::decode_jpeg({data, size});
-        if (std::uint64_t(picture.width()) * std::uint64_t(picture.height()) > boardmime::max_jpeg_pixels)
+        // A picture must be backed by its file: at most 1024 pixels a byte.
+        const std::uint64_t pixels = std::uint64_t(picture.width()) * std::uint64_t(picture.height());
+        if (pixels > boardmime::max_jpeg_pixels || pixels > 1024 * std::uint64_t(size))
             std::abort();
     } catch (const boardmime::UserError&) {
     }
