@@ -6,6 +6,7 @@
 #include "render/cli.h"
 
 #include <sstream>
+#include <thread>
 
 namespace boardmime {
 namespace {
@@ -64,6 +65,12 @@ TEST(ReadCommand, ReadsAFolderAsItsSeriesInOrder)
                             "\t---------------------------OX------XO---------------------------\tX\t2\t2\t-\texact\t-");
     EXPECT_EQ(lines[5], (folder.path() / "QX005.bmp").string() +
                             "\t---------------------------OX------XO---------------------------\tO\t2\t2\t-\texact\t-");
+
+    // More than four threads a core are not started, and a note says so.
+    const ReadRun many = read_command({folder.path().string(), "--jobs=100000"});
+    EXPECT_EQ(many.out, run.out);
+    EXPECT_EQ(many.err, "boardmime-read: --jobs 100000 is more than four threads a core; using " +
+                            std::to_string(4 * std::max(1u, std::thread::hardware_concurrency())) + "\n");
 }
 
 TEST(ReadCommand, ExitsOneAndNamesAFileItCannotReadWhileReadingTheOthers)
