@@ -82,9 +82,14 @@ the reason, and the other lines are still rendered. With more than 300 pictures,
 reported on standard error every 100 pictures; on a terminal, one line shows it in place (done,
 of how many, rate and time left) once a run lasts half a second, and a summary ends it.
 
+Each manifest row is written as soon as its picture's files have their names, so a run that is
+killed leaves a manifest naming every file but those of the picture being written. Ctrl+C
+(SIGINT), SIGTERM and SIGHUP finish that picture and its row first.
+
 Exit status: 0 when every line rendered; 1 after any bad line or game, a move-data name already
-taken, or a file that cannot be read or written (rendering stops at a write failure); 2 for a
-command line that is not understood.
+taken, or a file or the manifest that cannot be read or written (rendering stops at a write
+failure); 2 for a command line that is not understood; 128 + the signal's number after a signal
+(130 after Ctrl+C).
 )";
 
 struct Options {
