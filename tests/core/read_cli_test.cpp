@@ -91,8 +91,35 @@ TEST(ReadCommand, ExitsOneAndNamesAFileItCannotReadWhileReadingTheOthers)
               std::string::npos)
         << lines[2];
     EXPECT_NE(lines[3].find("QX002.bmp"), std::string::npos);
-    EXPECT_NE(run.err.find("notes.txt\": it is neither a BMP nor a PNG file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("notes.txt\" is not a picture: it is neither a BMP nor a PNG file"), std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("missing.bmp"), std::string::npos) << run.err;
+}
+
+TEST(ReadCommand, ADamagedFileIsNamedWithWhatThatMeansFirst)
+{
+    TempFolder folder;
+    render_into(folder.path(), two_positions);
+    const Bytes bmp = read_bytes(folder.path() / "QX001.bmp");
+    const Bytes png = encode_png(Picture(10, 10));
+    const struct {
+        std::string name;
+        Bytes bytes;
+        std::string message;
+    } cases[] = {
+        {"QX003.bmp", {}, "is empty: it holds no picture"},
+        {"QX004.bmp", {'G', 'I', 'F', '8', '9', 'a'}, "is not a picture: it is neither a BMP nor a PNG file"},
+        {"QX005.bmp", Bytes(bmp.begin(), bmp.begin() + 100),
+         "is a damaged BMP picture: the pixel data is cut short (needs 789120 bytes, has 46)"},
+        {"QX006.png", Bytes(png.begin(), png.begin() + 40), "is a damaged PNG picture: "},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = folder.path() / c.name;
+        write_bytes(path, c.bytes);
+        const ReadRun run = read_command({path.string()});
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_TRUE(run.err.starts_with("boardmime-read: \"" + path.string() + "\" " + c.message)) << run.err;
+    }
 }
 
 TEST(ReadCommand, RefusesACommandLineItDoesNotUnderstand)
