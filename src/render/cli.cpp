@@ -251,6 +251,12 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     NotationInput reader(*input->stream);
     bool going = run.start();
     while (going) {
+        // Before waiting on a pipe or a terminal, whatever was read is written, so that whoever
+        // feeds the input sees the rows of all it sent.
+        if (!input->total && input->stream->rdbuf()->in_avail() <= 0 && !run.drain()) {
+            going = false;
+            break;
+        }
         const auto results = reader.next();
         if (!results)
             break;

@@ -3,7 +3,8 @@
 # and only the picture in hand may lack its row; the next run tidies what the kill left.
 # Interrupted (Ctrl+C, SIGTERM): the picture in hand is finished, every file has its row, no
 # temporary is left, and the exit status is the signal's. A manifest that cannot be written
-# (standard output on /dev/full) is exit status 1 with a word on standard error.
+# (standard output on /dev/full) is exit status 1 with a word on standard error. Input from a pipe
+# that stays open has all it sent written, with its rows, while the run waits for more.
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
@@ -69,6 +70,27 @@ for files in 4 17 30 55; do
     head -n 1 "$work/positions.txt" | "$program" --out "$out" > "$out.next.tsv"
     [[ $(temporaries "$out") == 0 ]] || fail "temporaries of a killed run are left: $(ls -A "$out" | grep '^\.')"
 done
+
+# Input from a pipe that stays open: all that was sent is written, rows too, while the run waits
+# for more; a signal then ends it at once.
+out=$work/pipe
+mkdir "$out"
+mkfifo "$work/feed"
+"$program" --jobs 2 --out "$out" < "$work/feed" > "$out.tsv" &
+pid=$!
+exec 3> "$work/feed"
+head -n 20 "$work/positions.txt" >&3
+for _ in $(seq 600); do
+    (( $(wc -l < "$out.tsv") == 21 )) && break
+    sleep 0.05
+done
+rows=$(rows_name_files "$out")
+[[ $rows == 20 && $(pictures "$out") == 40 ]] || fail "a pipe kept open: $rows rows and $(pictures "$out") files of 20"
+kill -s TERM "$pid"
+status=0
+wait "$pid" 2>/dev/null || status=$?
+exec 3>&-
+[[ $status == 143 ]] || fail "SIGTERM while reading: exit status $status"
 
 # The manifest on a full disk.
 mkdir "$work/full"
