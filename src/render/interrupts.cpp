@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <pthread.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -48,14 +49,19 @@ Interrupts::Interrupts() : state_(std::make_shared<State>())
         return;
     ::pthread_sigmask(SIG_BLOCK, &watched, nullptr);
     // Detached: it waits for as long as the process lives, and a normal exit simply ends it.
-    std::thread([state = state_, watched] {
-        int signal_number = 0;
-        while (::sigwait(&watched, &signal_number) != 0) {
-        }
-        state->interrupted = true;
-        const std::lock_guard finished(state->writing);
-        end_by(signal_number);
-    }).detach();
+    try {
+        std::thread([state = state_, watched] {
+            int signal_number = 0;
+            while (::sigwait(&watched, &signal_number) != 0) {
+            }
+            state->interrupted = true;
+            const std::lock_guard finished(state->writing);
+            end_by(signal_number);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to take them: the signals end the program at once, as they always did.
+        ::pthread_sigmask(SIG_UNBLOCK, &watched, nullptr);
+    }
 }
 
 std::unique_lock<std::mutex> Interrupts::hold() const
