@@ -41,13 +41,13 @@ inline std::optional<Jobs> jobs_named(std::string_view text, unsigned limit = mo
 {
     unsigned long long asked = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), asked);
-    if (end != text.data() + text.size() || text.empty() || (error != std::errc() && error != std::errc::result_out_of_range) ||
-        (error == std::errc() && asked < 1))
+    if (end != text.data() + text.size() || text.empty() ||
+        (error != std::errc() && error != std::errc::result_out_of_range) || (error == std::errc() && asked < 1))
         return std::nullopt;
     if (error == std::errc() && asked <= limit)
         return Jobs{unsigned(asked), {}};
-    return Jobs{limit, "--jobs " + std::string(text) + " is more than four threads a core; using " +
-                           std::to_string(limit)};
+    return Jobs{limit,
+                "--jobs " + std::string(text) + " is more than four threads a core; using " + std::to_string(limit)};
 }
 
 } // namespace boardmime
