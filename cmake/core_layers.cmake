@@ -11,16 +11,20 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # PNG decoding for boardmime-read: any PNG another tool may write, so a well-kept library.
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+# JPEG, for fixtures re-encoded as screens are shared and for reading them back: libjpeg-turbo.
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+# SHA-256 fingerprints of the files a manifest names.
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 
 add_subdirectory(${BOARDMIME_ROOT}/src/assets ${CMAKE_BINARY_DIR}/src/assets)
 
-boardmime_layer(picture LIBRARIES PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG PRIVATE PkgConfig::LIBDEFLATE PkgConfig::LIBPNG)
+boardmime_layer(picture LIBRARIES PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG PRIVATE PkgConfig::LIBDEFLATE PkgConfig::LIBPNG PkgConfig::LIBJPEG)
 boardmime_layer(assets USES picture EXCLUDE ${BOARDMIME_ROOT}/src/assets/generate_assets.cpp
                 LIBRARIES PRIVATE boardmime_embedded_assets)
 boardmime_layer(board USES assets picture)
 boardmime_layer(files USES picture)
 boardmime_layer(positions USES board picture)
-boardmime_layer(commands USES positions files board assets picture)
+boardmime_layer(commands USES positions files board assets picture LIBRARIES PRIVATE PkgConfig::NETTLE)
 # Every layer below the front ends, for the tests, the benchmarks and the asset generator.
 add_library(boardmime_core INTERFACE)
 target_link_libraries(boardmime_core INTERFACE boardmime_commands)

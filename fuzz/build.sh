@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds a fuzz target (fuzz/CMakeLists.txt) with clang and prints its path.
-# Usage: fuzz/build.sh [output-dir] [bmp|notation|read]   (defaults: build-fuzz in the project root, bmp)
+# Usage: fuzz/build.sh [output-dir] [bmp|notation|read|jpeg]   (defaults: build-fuzz in the project root, bmp)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${1:-$root/build-fuzz}
@@ -8,8 +8,9 @@ case "${2:-bmp}" in
 bmp) name=bmp_decode_fuzzer ;;
 notation) name=notation_fuzzer ;;
 read) name=read_fuzzer ;;
+jpeg) name=jpeg_decode_fuzzer ;;
 *)
-    echo "usage: fuzz/build.sh [output-dir] [bmp|notation|read]" >&2
+    echo "usage: fuzz/build.sh [output-dir] [bmp|notation|read|jpeg]" >&2
     exit 2
     ;;
 esac

@@ -16,7 +16,8 @@ install_missing_packages() {
 
 # What building the program needs.
 BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libfreetype-dev libfontconfig-dev
-                fonts-liberation2 fontconfig libdeflate-dev libpng-dev)
+                fonts-liberation2 fontconfig libdeflate-dev libpng-dev libjpeg62-turbo-dev
+                nettle-dev)
 # The icons are drawn from their SVG with librsvg's rsvg-convert.
 BUILD_PACKAGES+=(librsvg2-bin)
 # What the tests need on top: GoogleTest, zlib for reading PNG files back, a virtual display driven by real input for the window tests,

@@ -18,31 +18,57 @@ std::array<std::array<char, 8>, 8> WindowReading::unknown_cells()
     return cells;
 }
 
+// The comparisons are most of a reading's time: where the processor has AVX2 they take eight
+// pixels a step (a reading a quarter faster, docs/performance.md), elsewhere two steps of four.
+#if defined(__x86_64__)
+#define READ_WIDE __attribute__((target_clones("avx2", "default")))
+#else
+#define READ_WIDE
+#endif
+
 namespace {
 
 // How the detail names each indicator, with its verb.
 constexpr const char* turn_indicator_names[] = {"the disc box shows", "the turn labels show", "the resign button shows"};
 
 // Whether `count` pixels from `a` and from `b` are equal. Most runs are a few dozen pixels (a
-// disc's rows, the grid between the cells), where a call to memcmp costs more than comparing four
-// pixels at a time in a vector register; long rows go to memcmp.
+// disc's rows, the grid between the cells), where a call to memcmp costs more than comparing eight
+// pixels at a time in vector registers; the first block overlaps the others where the count is no
+// multiple of eight, rather than a loop of single pixels ending the run. Long rows go to memcmp.
 inline bool same_run(const Colour* a, const Colour* b, int count)
 {
     if (count >= 64)
         return std::memcmp(a, b, std::size_t(count) * sizeof(Colour)) == 0;
+    using Eight = std::uint32_t __attribute__((vector_size(32)));
     using Four = std::uint32_t __attribute__((vector_size(16)));
-    Four different{};
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        Four x, y;
-        std::memcpy(&x, a + i, sizeof x);
-        std::memcpy(&y, b + i, sizeof y);
-        different |= x ^ y;
+    if (count >= 8) {
+        Eight x, y;
+        std::memcpy(&x, a + count - 8, sizeof x);
+        std::memcpy(&y, b + count - 8, sizeof y);
+        Eight different = x ^ y;
+        for (int i = 0; i + 8 < count; i += 8) {
+            std::memcpy(&x, a + i, sizeof x);
+            std::memcpy(&y, b + i, sizeof y);
+            different |= x ^ y;
+        }
+        for (int lane = 0; lane < 8; ++lane)
+            if (different[lane] != 0)
+                return false;
+        return true;
     }
-    std::uint32_t rest = different[0] | different[1] | different[2] | different[3];
-    for (; i < count; ++i)
-        rest |= a[i].value ^ b[i].value;
-    return rest == 0;
+    if (count >= 4) {
+        Four x, y, u, v;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        std::memcpy(&u, a + count - 4, sizeof u);
+        std::memcpy(&v, b + count - 4, sizeof v);
+        const Four different = (x ^ y) | (u ^ v);
+        return (different[0] | different[1] | different[2] | different[3]) == 0;
+    }
+    std::uint32_t different = 0;
+    for (int i = 0; i < count; ++i)
+        different |= a[i].value ^ b[i].value;
+    return different == 0;
 }
 
 // Whether the picture shows the patch with its top-left at the area's. Precondition: the patch
@@ -113,13 +139,18 @@ WindowReading rejected(std::string why)
 }
 
 // Why the picture is no picture of the window, or nothing when its fixed parts are all there.
-std::optional<std::string> missing_fixed_parts(const Picture& picture, const WindowLooks& looks)
+READ_WIDE std::optional<std::string> missing_fixed_parts(const Picture& picture, const WindowLooks& looks)
 {
-    const auto differs = [&](const Span& span) {
-        return !same_run(picture.row(span.y).data() + span.left, looks.screenshot.row(span.y).data() + span.left,
-                         span.right - span.left);
-    };
-    if (std::ranges::none_of(looks.fixed, differs))
+    const Colour* want = looks.fixed_colours.data();
+    bool kept = true;
+    for (const Span& span : looks.fixed) {
+        if (!same_run(picture.row(span.y).data() + span.left, want, span.right - span.left)) {
+            kept = false;
+            break;
+        }
+        want += span.right - span.left;
+    }
+    if (kept)
         return std::nullopt;
     std::size_t different = 0;
     std::size_t all = 0;
@@ -233,7 +264,7 @@ void check_counts(const WindowReading& reading, int hidden, bool cells_known, st
 
 } // namespace
 
-WindowReading read_window(const Picture& picture, const WindowLooks& looks)
+READ_WIDE WindowReading read_window(const Picture& picture, const WindowLooks& looks)
 {
     if (picture.width() != looks.screenshot.width() || picture.height() != looks.screenshot.height())
         return rejected("the picture is " + std::to_string(picture.width()) + " x " +

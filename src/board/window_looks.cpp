@@ -9,6 +9,7 @@
 #include "picture/text.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace boardmime {
@@ -206,6 +207,46 @@ std::array<std::vector<WindowLooks::TurnLook>, 3> turn_looks(const Picture& scre
     return looks;
 }
 
+// The anchors: undrawn points with an undrawn pixel around them, every second one along the
+// edges of the screenshot (a channel changing by 32 or more within the pixel around) and every
+// twelfth one elsewhere.
+std::vector<Point> anchors(const Picture& screenshot, const std::vector<bool>& drawn)
+{
+    const int width = screenshot.width();
+    const int height = screenshot.height();
+    const auto undrawn_around = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (drawn[std::size_t(y + dy) * std::size_t(width) + std::size_t(x + dx)])
+                    return false;
+        return true;
+    };
+    const auto on_edge = [&](int x, int y) {
+        const Colour centre = screenshot.pixel(x, y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Colour other = screenshot.pixel(x + dx, y + dy);
+                if (std::abs(other.red() - centre.red()) >= 32 || std::abs(other.green() - centre.green()) >= 32 ||
+                    std::abs(other.blue() - centre.blue()) >= 32)
+                    return true;
+            }
+        return false;
+    };
+    std::vector<Point> edges;
+    std::vector<Point> flat;
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 1; x + 1 < width; ++x) {
+            if (!undrawn_around(x, y))
+                continue;
+            if (x % 2 == 0 && y % 2 == 0 && on_edge(x, y))
+                edges.push_back({x, y});
+            else if (x % 12 == 0 && y % 12 == 0)
+                flat.push_back({x, y});
+        }
+    edges.insert(edges.end(), flat.begin(), flat.end());
+    return edges;
+}
+
 } // namespace
 
 WindowLooks window_looks(int text_dpi)
@@ -254,7 +295,9 @@ WindowLooks window_looks(int text_dpi)
             fixed[i] = !drawn[i] && (y % fixed_row_step == 0 || grid[i]);
         }
     looks.fixed = runs(fixed, width, height);
+    looks.fixed_colours = inside_of(looks.screenshot, looks.fixed);
     looks.under_banner = runs(board_under_banner, width, height);
+    looks.anchors = anchors(looks.screenshot, drawn);
 
     Picture painted_out = looks.screenshot;
     paint_out_centre_discs(painted_out, panel);

@@ -31,6 +31,13 @@ struct WindowLooks {
     // Pixels nothing in the window ever draws on, which every picture of it keeps: the board's grid
     // lines, and every eighth row of the others.
     std::vector<Span> fixed;
+    // The screenshot's colours on those runs, one run after another: read in a single sweep, they
+    // cost a fraction of the scattered rows of the screenshot they come from.
+    std::vector<Colour> fixed_colours;
+    // Points of the screenshot that nothing in the window draws on within a pixel around: where a
+    // stretched picture of the window can be compared with the screenshot stretched alike. Points
+    // on edges first (where a place one pixel off differs most), then some on flat colours.
+    std::vector<Point> anchors;
     // The board's own pixels inside the banner's place (grid lines and their dots): fixed unless the
     // banner covers them.
     std::vector<Span> under_banner;

@@ -8,21 +8,33 @@ namespace boardmime {
 
 namespace {
 
+// The two byte orders of a row of triples: a BMP's blue, green, red and a PNG's red, green, blue.
+enum class Order { bgr, rgb };
+
+// 0x00BBGGRR as the little-endian word of a triple in `order`.
+template <Order order>
+constexpr std::uint32_t triple_word(std::uint32_t v)
+{
+    return order == Order::bgr ? swap_red_blue(v) : v;
+}
+
 // Portable: four pixels as three 32-bit words at a time.
-void pack_bgr_words(const Colour* in, std::size_t count, std::uint8_t* out)
+template <Order order>
+void pack_words(const Colour* in, std::size_t count, std::uint8_t* out)
 {
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4, out += 12) {
-        const std::uint32_t a = swap_red_blue(in[i].value), b = swap_red_blue(in[i + 1].value);
-        const std::uint32_t c = swap_red_blue(in[i + 2].value), d = swap_red_blue(in[i + 3].value);
+        const std::uint32_t a = triple_word<order>(in[i].value), b = triple_word<order>(in[i + 1].value);
+        const std::uint32_t c = triple_word<order>(in[i + 2].value), d = triple_word<order>(in[i + 3].value);
         store_word(out, a | b << 24);
         store_word(out + 4, b >> 8 | c << 16);
         store_word(out + 8, c >> 16 | d << 8);
     }
     for (; i < count; ++i, out += 3) {
-        out[0] = in[i].blue();
-        out[1] = in[i].green();
-        out[2] = in[i].red();
+        const std::uint32_t word = triple_word<order>(in[i].value);
+        out[0] = std::uint8_t(word);
+        out[1] = std::uint8_t(word >> 8);
+        out[2] = std::uint8_t(word >> 16);
     }
 }
 
@@ -43,15 +55,26 @@ void unpack_bgr_words(const std::uint8_t* in, std::size_t count, Colour* out)
 #if defined(__x86_64__)
 // One byte shuffle moves four pixels. Each 16-byte load or store may reach past the four pixels'
 // 12 bytes, so the last group of a row goes through the portable code.
-__attribute__((target("ssse3"))) void pack_bgr_ssse3(const Colour* in, std::size_t count, std::uint8_t* out)
+// The byte of a pixel group that lands at each place of its packed triples, in `order`.
+template <Order order>
+__attribute__((target("ssse3"))) __m128i packing_order()
 {
-    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    if constexpr (order == Order::bgr)
+        return _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    else
+        return _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+}
+
+template <Order order>
+__attribute__((target("ssse3"))) void pack_ssse3(const Colour* in, std::size_t count, std::uint8_t* out)
+{
+    const __m128i shuffle = packing_order<order>();
     std::size_t i = 0;
     for (; i + 8 <= count; i += 4, out += 12) {
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(pixels, order));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(pixels, shuffle));
     }
-    pack_bgr_words(in + i, count - i, out);
+    pack_words<order>(in + i, count - i, out);
 }
 
 __attribute__((target("ssse3"))) void unpack_bgr_ssse3(const std::uint8_t* in, std::size_t count, Colour* out)
@@ -67,18 +90,18 @@ __attribute__((target("ssse3"))) void unpack_bgr_ssse3(const std::uint8_t* in, s
 
 // Eight pixels a step: each 128-bit lane shuffles four, and a dword permute moves the lanes' 12 bytes
 // together (packing) or apart (unpacking).
-__attribute__((target("avx2"))) void pack_bgr_avx2(const Colour* in, std::size_t count, std::uint8_t* out)
+template <Order order>
+__attribute__((target("avx2"))) void pack_avx2(const Colour* in, std::size_t count, std::uint8_t* out)
 {
-    const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, //
-                                           2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i shuffle = _mm256_broadcastsi128_si256(packing_order<order>());
     const __m256i together = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
     std::size_t i = 0;
     for (; i + 16 <= count; i += 8, out += 24) {
         const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, order), together);
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, shuffle), together);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
     }
-    pack_bgr_ssse3(in + i, count - i, out);
+    pack_ssse3<order>(in + i, count - i, out);
 }
 
 __attribute__((target("avx2"))) void unpack_bgr_avx2(const std::uint8_t* in, std::size_t count, Colour* out)
@@ -106,18 +129,23 @@ const Kernel kernel = [] {
 }();
 #endif
 
-} // namespace
-
-void pack_bgr(const Colour* in, std::size_t count, std::uint8_t* out)
+template <Order order>
+void pack(const Colour* in, std::size_t count, std::uint8_t* out)
 {
 #if defined(__x86_64__)
     if (kernel == Kernel::avx2)
-        return pack_bgr_avx2(in, count, out);
+        return pack_avx2<order>(in, count, out);
     if (kernel == Kernel::ssse3)
-        return pack_bgr_ssse3(in, count, out);
+        return pack_ssse3<order>(in, count, out);
 #endif
-    pack_bgr_words(in, count, out);
+    pack_words<order>(in, count, out);
 }
+
+} // namespace
+
+void pack_bgr(const Colour* in, std::size_t count, std::uint8_t* out) { pack<Order::bgr>(in, count, out); }
+
+void pack_rgb(const Colour* in, std::size_t count, std::uint8_t* out) { pack<Order::rgb>(in, count, out); }
 
 void unpack_bgr(const std::uint8_t* in, std::size_t count, Colour* out)
 {

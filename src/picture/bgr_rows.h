@@ -8,8 +8,8 @@
 
 namespace boardmime {
 
-// Conversions between 0x00BBGGRR pixels and a BMP file's blue, green, red byte triples: the inner
-// loops of loading and saving.
+// Conversions between 0x00BBGGRR pixels and a BMP file's blue, green, red byte triples, and from
+// them to a PNG file's red, green, blue: the inner loops of loading and saving.
 
 // 0x00BBGGRR and the little-endian word of the bytes B, G, R are each other's red-blue swap.
 constexpr std::uint32_t swap_red_blue(std::uint32_t v)
@@ -31,6 +31,9 @@ inline void store_word(std::uint8_t* p, std::uint32_t v)
 
 // Precondition: `out` has room for 3 * count bytes.
 void pack_bgr(const Colour* in, std::size_t count, std::uint8_t* out);
+
+// Precondition: `out` has room for 3 * count bytes.
+void pack_rgb(const Colour* in, std::size_t count, std::uint8_t* out);
 
 // Precondition: `in` holds 3 * count bytes.
 void unpack_bgr(const std::uint8_t* in, std::size_t count, Colour* out);

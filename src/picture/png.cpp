@@ -1,5 +1,6 @@
 #include "png.h"
 
+#include "bgr_rows.h"
 #include "error.h"
 #include "png_palette.h"
 
@@ -79,23 +80,7 @@ private:
     std::size_t size_ = 0;
 };
 
-// Drops the fourth byte of each pixel, four pixels to three words where it can.
-void to_rgb(std::span<const Colour> row, Byte* out)
-{
-    std::size_t x = 0;
-    for (; x + 4 <= row.size(); x += 4) {
-        const std::uint32_t p0 = row[x].value, p1 = row[x + 1].value, p2 = row[x + 2].value, p3 = row[x + 3].value;
-        const std::uint32_t words[3] = {p0 | p1 << 24, p1 >> 8 | p2 << 16, p2 >> 16 | p3 << 8};
-        std::memcpy(out, words, sizeof words); // the host is little-endian
-        out += 12;
-    }
-    for (; x < row.size(); ++x) {
-        out[0] = row[x].red();
-        out[1] = row[x].green();
-        out[2] = row[x].blue();
-        out += channels;
-    }
-}
+void to_rgb(std::span<const Colour> row, Byte* out) { pack_rgb(row.data(), row.size(), out); }
 
 Byte paeth_predictor(int a, int b, int c)
 {
