@@ -4,6 +4,7 @@
 #include "board/move_data.h"
 #include "board/turn.h"
 #include "files/picture_file.h"
+#include "picture/error.h"
 
 namespace boardmime {
 
@@ -24,7 +25,12 @@ std::array<std::filesystem::path, 2> write_templates(Program& program)
     set_turn(board, Turn::white);
     save_picture(written[0], board.picture, BmpDepth::rgb24, Placement::replace);
     set_turn(board, Turn::black);
-    save_picture(written[1], board.picture, BmpDepth::rgb24, Placement::replace);
+    try {
+        save_picture(written[1], board.picture, BmpDepth::rgb24, Placement::replace);
+    } catch (const UserError& e) {
+        // The first template is on disk by now: the message must not let it pass unsaid.
+        throw UserError(std::string(e.what()) + "; " + written[0].filename().string() + " was written");
+    }
     return written;
 }
 

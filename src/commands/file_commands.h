@@ -13,6 +13,7 @@ std::filesystem::path save_snapshot(Program& program);
 
 // The first part of "Clear 1st 4": paints out the centre discs and writes "QX000W.bmp" with White
 // to move and "QX000B.bmp" with Black to move. Returns the paths written; start-up runs next.
+// When the second cannot be written, the UserError also says that the first was.
 std::array<std::filesystem::path, 2> write_templates(Program& program);
 
 // "Move Data": writes the picture of the last count as "MoveData.bmp", 32 bits per pixel,

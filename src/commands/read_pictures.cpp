@@ -1,8 +1,9 @@
 #include "commands/read_pictures.h"
 
-#include "files/atomic_write.h"
 #include "board/find_window.h"
 #include "board/read_placed.h"
+#include "files/atomic_write.h"
+#include "files/picture_file.h"
 #include "files/snapshots.h"
 #include "picture/bmp.h"
 #include "picture/error.h"
@@ -98,37 +99,68 @@ WindowReading read_any_window(const Picture& picture, const WindowLooks& looks)
 
 } // namespace
 
-WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, const WindowLooks& looks)
+namespace {
+
+// What the bytes of a file show, or a UserError saying first what is wrong with the file as a user
+// sees it ("… is empty", "… is not a picture"), then the decoder's detail. `file` is the file as
+// messages show it.
+WindowReading read_named(const std::string& file, std::span<const std::uint8_t> bytes, const WindowLooks& looks)
 {
+    if (bytes.empty())
+        throw UserError(file + " is empty: it holds no picture");
     if (is_png(bytes)) {
-        const DecodedPng png = decode_png(bytes);
-        if (png.see_through) {
+        std::optional<DecodedPng> png;
+        try {
+            png = decode_png(bytes);
+        } catch (const UserError& e) {
+            constexpr std::string_view unreadable = "it is not a PNG file that can be read: ";
+            std::string_view detail = e.what();
+            if (!detail.starts_with(unreadable))
+                throw UserError(file + " cannot be opened: " + std::string(detail));
+            detail.remove_prefix(unreadable.size());
+            throw UserError(file + " is a damaged PNG picture: " + std::string(detail));
+        }
+        if (png->see_through) {
             WindowReading reading;
             reading.detail = "the picture has see-through pixels, which no picture of the window has";
             return reading;
         }
-        return read_any_window(png.picture, looks);
+        return read_any_window(png->picture, looks);
     }
-    if (is_jpeg(bytes))
-        return read_any_window(decode_jpeg(bytes), looks);
+    if (is_jpeg(bytes)) {
+        std::optional<Picture> picture;
+        try {
+            picture = decode_jpeg(bytes);
+        } catch (const UserError& e) {
+            constexpr std::string_view damaged = "the JPEG data is damaged: ";
+            std::string_view detail = e.what();
+            if (!detail.starts_with(damaged))
+                throw UserError(file + " cannot be read: " + std::string(detail));
+            detail.remove_prefix(damaged.size());
+            throw UserError(file + " is a damaged JPEG picture: " + std::string(detail));
+        }
+        return read_any_window(*picture, looks);
+    }
     if (is_bmp(bytes)) {
         try {
             return read_any_window(decode_bmp(bytes), looks);
         } catch (const BmpError& e) {
-            throw UserError(e.what());
+            throw UserError(bmp_damage_message(file, bytes, e));
         }
     }
-    throw UserError("it is neither a BMP, a PNG nor a JPEG file");
+    throw UserError(file + " is not a picture: it is neither a BMP, a PNG nor a JPEG file");
+}
+
+} // namespace
+
+WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, const WindowLooks& looks)
+{
+    return read_named("the file", bytes, looks);
 }
 
 WindowReading read_picture_file(const std::filesystem::path& path, const WindowLooks& looks)
 {
-    const std::vector<std::uint8_t> bytes = read_whole_file(path, largest_picture_file);
-    try {
-        return read_picture_bytes(bytes, looks);
-    } catch (const UserError& e) {
-        throw UserError("Cannot read \"" + display_name(path) + "\": " + e.what());
-    }
+    return read_named("\"" + display_name(path) + "\"", read_whole_file(path, largest_picture_file), looks);
 }
 
 std::vector<std::filesystem::path> pictures_named(const std::filesystem::path& argument)

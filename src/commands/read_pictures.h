@@ -12,11 +12,12 @@
 namespace boardmime {
 
 // Reads a picture file in either format the reader takes, told apart by their first bytes: BMP
-// (everything the window loads) and PNG. Throws UserError without a file name when the bytes are
-// neither or cannot be decoded.
+// (everything the window loads) and PNG. Throws UserError when the bytes are neither or cannot be
+// decoded, calling them "the file".
 WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, const WindowLooks& looks);
 
-// The same for a file. Throws UserError naming the file when it cannot be read or decoded.
+// The same for a file. Throws UserError naming the file when it cannot be read or decoded, first
+// saying what that means ("\"QX003.bmp\" is empty", "… is not a picture"), then the detail.
 WindowReading read_picture_file(const std::filesystem::path& path, const WindowLooks& looks);
 
 // The pictures one argument names: a file itself, or a folder's series in order, the unbroken

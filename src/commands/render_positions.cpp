@@ -24,6 +24,19 @@ std::vector<std::uint8_t> encode_file(const Picture& picture, PictureFormat form
 
 void remove_stale_temporaries_in(const std::filesystem::path& folder) { remove_stale_temporaries(folder); }
 
+void make_output_folder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (std::filesystem::is_directory(status))
+        return;
+    if (std::filesystem::exists(status))
+        throw UserError("\"" + display_name(folder) + "\" is not a folder");
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw UserError("Cannot create the folder \"" + display_name(folder) + "\": " + error.message());
+}
+
 std::optional<PictureFormat> picture_format_named(std::string_view name)
 {
     if (name == "bmp")
@@ -78,8 +91,26 @@ Renderer::Written Renderer::place(const Encoded& encoded)
     // position.
     Written written;
     written.snapshot = write_next_snapshot(series_, encoded.snapshot, format_, Durability::later);
+    try {
+        written.move_data = write_move_data_beside(series_, encoded.move_data, format_, Durability::later);
+    } catch (const UserError& e) {
+        // A position's files come as a pair or not at all: a snapshot without its board-state
+        // picture is half a fixture, and no manifest row would name it.
+        const std::string snapshot = written.snapshot.filename().string();
+        try {
+            remove_written_file(written.snapshot);
+        } catch (const UserError& removal) {
+            throw UserError(std::string(e.what()) + "; " + snapshot + " is left without it (" + removal.what() + ")");
+        }
+        throw UserError(std::string(e.what()) + "; " + snapshot + " was removed with it");
+    } catch (...) {
+        try {
+            remove_written_file(written.snapshot);
+        } catch (const UserError&) {
+        }
+        throw;
+    }
     written_.push_back(written.snapshot);
-    written.move_data = write_move_data_beside(series_, encoded.move_data, format_, Durability::later);
     if (written.move_data.written)
         written_.push_back(written.move_data.path);
     written.board_state = encoded.board_state;

@@ -20,6 +20,10 @@ std::optional<PictureFormat> picture_format_named(std::string_view name);
 // process is gone (a run killed mid-write), and nothing else.
 void remove_stale_temporaries_in(const std::filesystem::path& folder);
 
+// Makes sure the output folder is there: a missing one is created, with any missing folders
+// above it. Throws UserError when the name holds something else or the folder cannot be made.
+void make_output_folder(const std::filesystem::path& folder);
+
 // Text is drawn at 96 dpi, whatever the screen: a fixture must not depend on where it was made.
 inline constexpr int render_text_dpi = default_text_dpi;
 
@@ -69,7 +73,8 @@ public:
     // game's last picture, none before that.
     Banner banner_for(std::size_t index, std::size_t count) const;
     // Writes encoded files under the next free number: the part of render that must run in
-    // input order, so that the numbers do not depend on how many threads encode.
+    // input order, so that the numbers do not depend on how many threads encode. When the move
+    // data cannot be written, the snapshot is removed again and the UserError says so.
     Written place(const Encoded& encoded);
 
     // Flushes every file written so far, then the folder, to disk: once for a whole run, since

@@ -291,6 +291,12 @@ void flush_to_disk(std::span<const std::filesystem::path> files, const std::file
         fail("flush", folder, error);
 }
 
+void remove_written_file(const std::filesystem::path& path)
+{
+    if (::unlink(path.c_str()) != 0)
+        fail("remove", path, errno);
+}
+
 std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path, std::uint64_t max_size)
 {
     // O_NONBLOCK keeps a fifo of that name from hanging the program; it is refused below.

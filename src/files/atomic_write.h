@@ -40,6 +40,10 @@ bool write_file_atomically(const std::filesystem::path& path, const std::functio
 // Throws UserError naming the file or folder that failed.
 void flush_to_disk(std::span<const std::filesystem::path> files, const std::filesystem::path& folder);
 
+// Removes a file this program has just written, when what belongs with it could not be written.
+// Throws UserError naming the file and the reason.
+void remove_written_file(const std::filesystem::path& path);
+
 // A file's name as messages show it: without "./" for files in the current directory, and a
 // path of more than 210 bytes cut in the middle to its start and its end, joined by "…".
 std::string display_name(const std::filesystem::path& path);

@@ -21,10 +21,11 @@ constexpr std::uint64_t largest_bmp_file =
 constexpr std::string_view invalid_prefix = "the bitmap is not valid: ";
 constexpr std::uint8_t png_signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// What a file that does not decode means to the user first, then the decoder's detail.
-std::string damage_message(const std::string& name, std::span<const std::uint8_t> bytes, const BmpError& e)
+} // namespace
+
+std::string bmp_damage_message(const std::string& shown, std::span<const std::uint8_t> bytes, const BmpError& e)
 {
-    const std::string file = "\"" + name + "\"";
+    const std::string& file = shown;
     if (bytes.empty())
         return file + " is empty: it holds no picture";
     std::string_view detail = e.what();
@@ -45,15 +46,13 @@ std::string damage_message(const std::string& name, std::span<const std::uint8_t
     }
 }
 
-} // namespace
-
 Picture load_picture(const std::filesystem::path& path)
 {
     const std::vector<std::uint8_t> bytes = read_whole_file(path, largest_bmp_file);
     try {
         return decode_bmp(bytes);
     } catch (const BmpError& e) {
-        throw UserError(damage_message(display_name(path), bytes, e));
+        throw UserError(bmp_damage_message("\"" + display_name(path) + "\"", bytes, e));
     }
 }
 

@@ -14,7 +14,7 @@ std::string failure_message(const std::exception_ptr& failure)
     } catch (const UserError& e) {
         return e.what();
     } catch (const std::bad_alloc&) {
-        return "There is not enough memory for this command. It was stopped; nothing else was changed.";
+        return "There is not enough memory for this command; it was stopped.";
     } catch (const std::exception& e) {
         return std::string("Internal error: ") + e.what();
     } catch (...) {

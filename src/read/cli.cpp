@@ -8,7 +8,6 @@
 #include "version.h"
 
 #include <algorithm>
-#include <charconv>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -54,7 +53,8 @@ Options:
                     manifest's folder) and compare each with what the manifest says: its board
                     ('?' matches any cell), side and counts, and an exact or warned verdict. Only the
                     differences are printed, one line each, then a summary line.
-  --jobs N          read on N threads (default: the number of cores); the output is the same
+  --jobs N          read on N threads (default: the number of cores; at most four a core, a
+                    larger N is reduced to that with a note); the output is the same
   --version         show the version
   --help            show this help
 
@@ -66,12 +66,11 @@ inconsistent, rejected or differs, or a file cannot be read (it is named on stan
 the others are still read); 2 for a command line that is not understood.
 )";
 
-constexpr unsigned max_jobs = 256;
-
 struct Options {
     std::optional<std::filesystem::path> manifest;
     std::vector<std::filesystem::path> inputs;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    std::string jobs_note; // when --jobs asked for more than are started
     bool help = false;
     bool version = false;
 };
@@ -96,12 +95,12 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
                 return std::string("--check needs a manifest file");
             options.manifest = *manifest;
         } else if (const auto count = option_value(arguments, i, "--jobs", missing)) {
-            unsigned jobs = 0;
-            const auto [end, error] = std::from_chars(count->data(), count->data() + count->size(), jobs);
-            if (missing || error != std::errc() || end != count->data() + count->size() || jobs < 1)
+            const auto jobs = missing ? std::nullopt : jobs_named(*count);
+            if (!jobs)
                 return "--jobs needs a number of threads, 1 or more" +
                        (missing ? std::string() : ", not \"" + *count + "\"");
-            options.jobs = std::min(jobs, max_jobs);
+            options.jobs = jobs->count;
+            options.jobs_note = jobs->note;
         } else {
             return "unknown option " + argument;
         }
@@ -267,6 +266,8 @@ int run_read(const std::vector<std::string>& arguments, std::ostream& out, std::
         out << "boardmime-read " << version << '\n';
         return 0;
     }
+    if (!options.jobs_note.empty())
+        err << "boardmime-read: " << options.jobs_note << '\n';
     return options.manifest ? check_manifest(options, out, err, error_is_terminal)
                             : read_pictures(options, out, err, error_is_terminal);
 }

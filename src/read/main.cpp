@@ -1,6 +1,8 @@
 #include "commands/failure.h"
 #include "read/cli.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <malloc.h>
 #include <unistd.h>
@@ -15,11 +17,21 @@ int main(int argc, char** argv)
     std::ios::sync_with_stdio(false);
     // run_read reports its own failures; this is the last guard, so that nothing ends the run
     // through std::terminate without a word.
+    int status = 1;
     try {
-        return boardmime::run_read(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
-                                   ::isatty(STDERR_FILENO) == 1);
+        status = boardmime::run_read(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                                     ::isatty(STDERR_FILENO) == 1);
     } catch (...) {
         std::cerr << "boardmime-read: " << boardmime::failure_message(std::current_exception()) << '\n';
-        return 1;
     }
+    // A table that did not reach standard output (a full disk, a closed pipe) is a failure.
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "boardmime-read: Cannot write standard output"
+                  << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << '\n';
+        status = 1;
+    }
+    std::cerr.flush();
+    return std::cerr ? status : 1;
 }

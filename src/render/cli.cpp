@@ -1,10 +1,10 @@
 #include "render/cli.h"
 
+#include "commands/failure.h"
 #include "commands/option_value.h"
 #include "commands/render_positions.h"
 #include "positions/notation.h"
 #include "positions/notation_input.h"
-#include "render/manifest.h"
 #include "commands/progress.h"
 #include "render/render_run.h"
 #include "version.h"
@@ -64,15 +64,16 @@ QXnnn-move.png, the same pixels losslessly, numbered after the PNG snapshots in 
 8-bit RGB, move-data pictures with a palette of the colours they use.
 
 Options:
-  --out DIR   the folder to write into (default: the current directory); it must exist
+  --out DIR   the folder to write into (default: the current directory), created when missing
   --banner    also stamp the result banner, as "Which Wins?" does (on a game's last picture only)
   --format F  bmp (the default: the files "Save" and "Move Data" write) or png
   --compression C
               for PNG snapshots: fast (the default: up to 3 % larger than common PNG
               writers make, in about a third of their time) or small (no larger, in about
               0.6 of their time)
-  --jobs N    draw and encode on N threads (default: the number of cores); the files, their
-              numbers and the manifest are the same for every N
+  --jobs N    draw and encode on N threads (default: the number of cores; at most four a core,
+              a larger N is reduced to that with a note); the files, their numbers and the
+              manifest are the same for every N
   --version   show the version
   --help      show this help
 
@@ -81,12 +82,15 @@ the reason, and the other lines are still rendered. With more than 300 pictures,
 reported on standard error every 100 pictures; on a terminal, one line shows it in place (done,
 of how many, rate and time left) once a run lasts half a second, and a summary ends it.
 
-Exit status: 0 when every line rendered; 1 after any bad line or game, a move-data name already
-taken, or a file that cannot be read or written (rendering stops at a write failure); 2 for a
-command line that is not understood.
-)";
+Each manifest row is written as soon as its picture's files have their names, so a run that is
+killed leaves a manifest naming every file but those of the picture being written. Ctrl+C
+(SIGINT), SIGTERM and SIGHUP finish that picture and its row first.
 
-constexpr unsigned max_jobs = 256;
+Exit status: 0 when every line rendered; 1 after any bad line or game, a move-data name already
+taken, or a file or the manifest that cannot be read or written (rendering stops at a write
+failure); 2 for a command line that is not understood; 128 + the signal's number after a signal
+(130 after Ctrl+C).
+)";
 
 struct Options {
     std::filesystem::path folder = ".";
@@ -96,6 +100,7 @@ struct Options {
     PictureFormat format = PictureFormat::bmp;
     PngCompression compression = PngCompression::fast;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    std::string jobs_note; // when --jobs asked for more than are started
     std::optional<std::string> file;
 };
 
@@ -133,12 +138,11 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
         } else if (const auto count = option_value(arguments, i, "--jobs", missing)) {
             if (missing)
                 return std::string("--jobs needs a number of threads, 1 or more");
-            unsigned jobs = 0;
-            const auto [end, error] = std::from_chars(count->data(), count->data() + count->size(), jobs);
-            if (error != std::errc() || end != count->data() + count->size() || jobs < 1)
+            const auto jobs = jobs_named(*count);
+            if (!jobs)
                 return "--jobs needs a number of threads, 1 or more, not \"" + *count + "\"";
-            // More threads than that only hold more pictures in memory.
-            options.jobs = std::min(jobs, max_jobs);
+            options.jobs = jobs->count;
+            options.jobs_note = jobs->note;
         } else if (argument.size() > 1 && argument.front() == '-') {
             return "unknown option " + argument;
         } else if (options.file) {
@@ -186,10 +190,6 @@ struct Input {
 std::optional<Input> open_input(const Options& options, std::istream& in, std::ostream& err, bool input_is_terminal)
 {
     std::error_code error;
-    if (!std::filesystem::is_directory(options.folder, error)) {
-        err << "boardmime-render: \"" << options.folder.string() << "\" is not a folder\n";
-        return std::nullopt;
-    }
     Input input;
     input.stream = &in;
     if (options.file)
@@ -209,13 +209,20 @@ std::optional<Input> open_input(const Options& options, std::istream& in, std::o
         err << "boardmime-render: reading positions and games from standard input, one a line;\n"
                "end with Ctrl+D, or see 'boardmime-render --help'.\n";
     }
+    // Made only once the input is open, so that a mistyped input name leaves no folder behind.
+    try {
+        make_output_folder(options.folder);
+    } catch (const UserError& e) {
+        err << "boardmime-render: " << e.what() << '\n';
+        return std::nullopt;
+    }
     return input;
 }
 
 } // namespace
 
 int run_render(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err,
-               bool input_is_terminal, bool error_is_terminal)
+               bool input_is_terminal, bool error_is_terminal, const Interrupts* interrupts)
 {
     const auto parsed = parse_arguments(arguments);
     if (const auto* reason = std::get_if<std::string>(&parsed)) {
@@ -231,18 +238,25 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         out << "boardmime-render " << version << '\n';
         return 0;
     }
+    if (!options.jobs_note.empty())
+        err << "boardmime-render: " << options.jobs_note << '\n';
     std::optional<Input> input = open_input(options, in, err, input_is_terminal);
     if (!input)
         return 1;
 
     remove_stale_temporaries_in(options.folder);
-    write_manifest_header(out);
     Renderer renderer(options.folder, options.banner, options.format, options.compression);
     Progress progress(err, error_is_terminal, input->total);
-    RenderRun run(renderer, options.jobs, out, progress);
+    RenderRun run(renderer, options.jobs, out, progress, interrupts);
     NotationInput reader(*input->stream);
-    bool going = true;
+    bool going = run.start();
     while (going) {
+        // Before waiting on a pipe or a terminal, whatever was read is written, so that whoever
+        // feeds the input sees the rows of all it sent.
+        if (!input->total && input->stream->rdbuf()->in_avail() <= 0 && !run.drain()) {
+            going = false;
+            break;
+        }
         const auto results = reader.next();
         if (!results)
             break;

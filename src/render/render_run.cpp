@@ -3,15 +3,35 @@
 #include "commands/failure.h"
 #include "render/manifest.h"
 
+#include <cerrno>
+#include <cstring>
+#include <mutex>
 #include <ostream>
 #include <utility>
 
 namespace boardmime {
 
-RenderRun::RenderRun(Renderer& renderer, unsigned jobs, std::ostream& manifest, Progress& progress)
-    : renderer_(renderer), manifest_(manifest), progress_(progress),
+namespace {
+
+// Which position a message is about: its line, and its move in a game.
+std::string position_named(std::size_t line, const std::optional<std::size_t>& move)
+{
+    return "line " + std::to_string(line) + (move ? ", move " + std::to_string(*move) : std::string());
+}
+
+} // namespace
+
+RenderRun::RenderRun(Renderer& renderer, unsigned jobs, std::ostream& manifest, Progress& progress,
+                     const Interrupts* interrupts)
+    : renderer_(renderer), manifest_(manifest), progress_(progress), interrupts_(interrupts),
       in_flight_(4 * std::size_t(jobs)), pool_(jobs)
 {
+}
+
+bool RenderRun::start()
+{
+    write_manifest_header(manifest_);
+    return flush_manifest();
 }
 
 bool RenderRun::add(const std::vector<ReadResult>& results)
@@ -80,21 +100,27 @@ bool RenderRun::finish_oldest()
     }
     Renderer::Written written;
     try {
-        written = renderer_.place(item.picture.get());
+        const Renderer::Encoded encoded = item.picture.get();
+        // An interrupt waits until this picture's files and its row are written.
+        const auto writing = interrupts_ ? interrupts_->hold() : std::unique_lock<std::mutex>();
+        written = renderer_.place(encoded);
+        ++pictures_written_;
+        last_snapshot_ = written.snapshot.filename().string();
+        if (!write_row(item, written))
+            return false;
     } catch (...) {
-        report("line " + std::to_string(item.line) + ": " + failure_message(std::current_exception()));
+        fail(position_named(item.line, item.move) + ": " + failure_message(std::current_exception()));
         return false;
     }
     if (!written.move_data.written)
         report("line " + std::to_string(item.line) + ": " + written.move_data.path.filename().string() +
                " already exists and was left as it was; " + written.snapshot.filename().string() +
                " was written without its move data");
-    write_row(item, written);
     progress_.picture_written();
     return true;
 }
 
-void RenderRun::write_row(const Pending& item, const Renderer::Written& written)
+bool RenderRun::write_row(const Pending& item, const Renderer::Written& written)
 {
     ManifestRow row{item.line,
                     item.move,
@@ -106,9 +132,32 @@ void RenderRun::write_row(const Pending& item, const Renderer::Written& written)
     if (written.move_data.written)
         row.move_data = written.move_data.path.filename().string();
     write_manifest_row(manifest_, row);
+    return flush_manifest();
 }
 
-void RenderRun::fail(const std::string& message) { report(message); }
+bool RenderRun::flush_manifest()
+{
+    // The stream keeps no reason; the failed write's errno is it.
+    errno = 0;
+    manifest_.flush();
+    if (manifest_)
+        return true;
+    const int error = errno;
+    fail(std::string("boardmime-render: Cannot write the manifest") +
+         (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+    return false;
+}
+
+void RenderRun::fail(const std::string& message)
+{
+    report(message);
+    // Files may be on disk already: say which, never that nothing was changed.
+    if (pictures_written_ == 0)
+        report("boardmime-render: stopped before writing any picture");
+    else
+        report("boardmime-render: stopped after writing " + std::to_string(pictures_written_) +
+               (pictures_written_ == 1 ? " picture, " : " pictures, the last ") + last_snapshot_);
+}
 
 void RenderRun::flush()
 {

@@ -4,6 +4,7 @@
 #include "positions/notation.h"
 #include "commands/ordered_pool.h"
 #include "commands/progress.h"
+#include "render/interrupts.h"
 
 #include <cstddef>
 #include <deque>
@@ -20,13 +21,19 @@ namespace boardmime {
 // in input order: messages, numbers and writes, the manifest and progress. So the files, the
 // manifest and the messages are the same for every number of threads.
 // The methods that queue or write return false after a write failure, which ends the run: a
-// folder that refuses one write refuses the rest.
+// folder that refuses one write refuses the rest. Each row is written, and flushed, as soon as
+// its picture's files have their names, so that whenever the run ends, killed or not, every row
+// names files that exist and only the picture being written may lack its row.
 class RenderRun {
 public:
-    // `renderer` and `progress` must outlive the run.
-    // Messages go through `progress`, so that on a terminal they stand above its line.
-    RenderRun(Renderer& renderer, unsigned jobs, std::ostream& manifest, Progress& progress);
+    // `renderer`, `progress` and `interrupts` must outlive the run; without `interrupts` (tests),
+    // nothing waits for the writes. Messages go through `progress`, so that on a terminal they
+    // stand above its line.
+    RenderRun(Renderer& renderer, unsigned jobs, std::ostream& manifest, Progress& progress,
+              const Interrupts* interrupts = nullptr);
 
+    // Writes the manifest's header.
+    bool start();
     // Queues each record and bad line the reader completed.
     bool add(const std::vector<ReadResult>& results);
     // Queues a record's pictures, or the reason its game was not rendered; a whole game is
@@ -36,7 +43,8 @@ public:
     bool add_message(std::string text);
     // Writes or reports everything queued.
     bool drain();
-    // Reports a failure of the run itself at once; the exit status becomes 1.
+    // Reports a failure that stops the run, then what the run wrote before it; the exit status
+    // becomes 1.
     void fail(const std::string& message);
     // Flushes every file written to disk; a failure is reported and makes the exit status 1.
     void flush();
@@ -55,13 +63,19 @@ private:
     bool queue(Pending item);
     // Writes or reports the oldest pending item.
     bool finish_oldest();
-    // The manifest's row for a picture written: its one place.
-    void write_row(const Pending& item, const Renderer::Written& written);
+    // The manifest's row for a picture written: its one place. False when it cannot be written.
+    bool write_row(const Pending& item, const Renderer::Written& written);
+    // Flushes the manifest; false, after saying so, when what was written did not reach it.
+    bool flush_manifest();
     void report(const std::string& message);
 
     Renderer& renderer_;
     std::ostream& manifest_;
     Progress& progress_;
+    const Interrupts* interrupts_;
+    // For the word on what was written when a failure stops the run.
+    std::size_t pictures_written_ = 0;
+    std::string last_snapshot_;
     // Enough to keep every thread busy while the oldest picture is written.
     std::size_t in_flight_;
     int status_ = 0;

@@ -15,7 +15,7 @@ TEST(FailureMessage, UserErrorsStandOthersAreInternalAndMemoryIsNamed)
         {std::make_exception_ptr(UserError("Cannot write \"QX001.bmp\": No space left on device")),
          "Cannot write \"QX001.bmp\": No space left on device"},
         {std::make_exception_ptr(std::bad_alloc()),
-         "There is not enough memory for this command. It was stopped; nothing else was changed."},
+         "There is not enough memory for this command; it was stopped."},
         {std::make_exception_ptr(std::out_of_range("vector::_M_range_check")), "Internal error: vector::_M_range_check"},
         {std::make_exception_ptr(42), "Internal error of an unknown kind."},
     };

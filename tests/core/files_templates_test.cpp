@@ -131,7 +131,15 @@ TEST_F(Templates, AFailedWriteStopsTheRemainingSteps)
         clearing.board.panel_colour = state.board.panel_colour;
         clearing.board.last_count.black_count = 99; // shows whether start-up's recount ran
 
-        EXPECT_TRUE(throws_user_error_naming([&] { clear_first_four(clearing); }, c.blocked));
+        std::string message;
+        try {
+            clear_first_four(clearing);
+        } catch (const UserError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.blocked), std::string::npos) << message;
+        // What the command wrote before it failed is said, never left unsaid.
+        EXPECT_EQ(message.ends_with("; QX000W.bmp was written"), c.white_written) << message;
         EXPECT_EQ(clearing.board.turn, c.turn_after);
         EXPECT_EQ(clearing.board.last_count.black_count, 99);
         EXPECT_EQ(clearing.series.number, 0);

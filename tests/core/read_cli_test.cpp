@@ -6,6 +6,7 @@
 #include "render/cli.h"
 
 #include <sstream>
+#include <thread>
 
 namespace boardmime {
 namespace {
@@ -64,6 +65,12 @@ TEST(ReadCommand, ReadsAFolderAsItsSeriesInOrder)
                             "\t---------------------------OX------XO---------------------------\tX\t2\t2\t-\texact\t-");
     EXPECT_EQ(lines[5], (folder.path() / "QX005.bmp").string() +
                             "\t---------------------------OX------XO---------------------------\tO\t2\t2\t-\texact\t-");
+
+    // More than four threads a core are not started, and a note says so.
+    const ReadRun many = read_command({folder.path().string(), "--jobs=100000"});
+    EXPECT_EQ(many.out, run.out);
+    EXPECT_EQ(many.err, "boardmime-read: --jobs 100000 is more than four threads a core; using " +
+                            std::to_string(4 * std::max(1u, std::thread::hardware_concurrency())) + "\n");
 }
 
 TEST(ReadCommand, ExitsOneAndNamesAFileItCannotReadWhileReadingTheOthers)
@@ -84,8 +91,37 @@ TEST(ReadCommand, ExitsOneAndNamesAFileItCannotReadWhileReadingTheOthers)
               std::string::npos)
         << lines[2];
     EXPECT_NE(lines[3].find("QX002.bmp"), std::string::npos);
-    EXPECT_NE(run.err.find("notes.txt\": it is neither a BMP, a PNG nor a JPEG file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("notes.txt\" is not a picture: it is neither a BMP, a PNG nor a JPEG file"),
+              std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("missing.bmp"), std::string::npos) << run.err;
+}
+
+TEST(ReadCommand, ADamagedFileIsNamedWithWhatThatMeansFirst)
+{
+    TempFolder folder;
+    render_into(folder.path(), two_positions);
+    const Bytes bmp = read_bytes(folder.path() / "QX001.bmp");
+    const Bytes png = encode_png(Picture(10, 10));
+    const struct {
+        std::string name;
+        Bytes bytes;
+        std::string message;
+    } cases[] = {
+        {"QX003.bmp", {}, "is empty: it holds no picture"},
+        {"QX004.bmp", {'G', 'I', 'F', '8', '9', 'a'}, "is not a picture: it is neither a BMP, a PNG nor a JPEG file"},
+        {"QX005.bmp", Bytes(bmp.begin(), bmp.begin() + 100),
+         "is a damaged BMP picture: the pixel data is cut short (needs 789120 bytes, has 46)"},
+        {"QX006.png", Bytes(png.begin(), png.begin() + 40), "is a damaged PNG picture: "},
+        {"QX007.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, "is a damaged JPEG picture: "},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = folder.path() / c.name;
+        write_bytes(path, c.bytes);
+        const ReadRun run = read_command({path.string()});
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_TRUE(run.err.starts_with("boardmime-read: \"" + path.string() + "\" " + c.message)) << run.err;
+    }
 }
 
 TEST(ReadCommand, RefusesACommandLineItDoesNotUnderstand)

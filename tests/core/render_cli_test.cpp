@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <sys/resource.h>
+#include <thread>
 
 namespace boardmime {
 namespace {
@@ -134,20 +135,26 @@ TEST_F(RenderCli, NothingIsOverwritten)
     EXPECT_EQ(again.out, header + row("1", "-", 5, true, empty_board, 'X', 0, 0));
 }
 
-TEST_F(RenderCli, AFolderInTheWayStopsTheRunInEitherFormat)
+TEST_F(RenderCli, AFolderInTheWayStopsTheRunInEitherFormatSayingWhatWasWritten)
 {
-    // Skipping the name would leave the series broken there; the run stops with nothing written.
+    // Skipping the name would leave the series broken there; the run stops, and says what it
+    // wrote before, never that nothing was changed.
     for (const std::string format : {"bmp", "png"}) {
         TempFolder out;
-        const fs::path in_the_way = out / ("QX001." + format);
+        const fs::path in_the_way = out / ("QX002." + format);
         fs::create_directory(in_the_way);
-        const Outcome result =
-            run({"--out", out.path().string(), "--format", format}, empty_board + " X\n" + empty_board + " O\n");
+        const Outcome result = run({"--out", out.path().string(), "--format", format},
+                                   empty_board + " X\n" + empty_board + " O\nf5\n");
         EXPECT_EQ(result.status, 1) << format;
-        EXPECT_EQ(result.err, "line 1: Cannot save \"" + in_the_way.string() + "\": a folder of that name is in the way\n")
+        EXPECT_EQ(result.err, "line 2: Cannot save \"" + in_the_way.string() +
+                                  "\": a folder of that name is in the way\n"
+                                  "boardmime-render: stopped after writing 1 picture, QX001." +
+                                  format + "\n")
             << format;
-        EXPECT_EQ(result.out, header) << format;
-        EXPECT_EQ(entries(out.path()), std::set<std::string>{"QX001." + format}) << format;
+        EXPECT_EQ(result.out, header + row("1", "-", 1, true, empty_board, 'X', 0, 0, "." + format)) << format;
+        EXPECT_EQ(entries(out.path()),
+                  (std::set<std::string>{"QX001." + format, "QX001-move." + format, "QX002." + format}))
+            << format;
     }
 }
 
@@ -230,7 +237,8 @@ TEST_F(RenderCli, AWriteFailureStopsTheRunWithTheFilesName)
         const Outcome result = run(out_args(), empty_board + " X\n" + empty_board + " O\n");
         if (result.status != 1)
             return "status " + std::to_string(result.status);
-        const std::string expected = "line 1: Cannot write \"" + (folder / "QX001.bmp").string() + "\": File too large\n";
+        const std::string expected = "line 1: Cannot write \"" + (folder / "QX001.bmp").string() +
+                                     "\": File too large\nboardmime-render: stopped before writing any picture\n";
         if (result.err != expected)
             return "stderr: " + result.err;
         if (result.out != header)
@@ -261,8 +269,6 @@ TEST_F(RenderCli, CommandLineMistakes)
         {out_args({"--jobs"}), 2, "boardmime-render: --jobs needs a number of threads, 1 or more\n"},
         {out_args({(folder / "missing.txt").string()}), 1,
          "boardmime-render: Cannot open \"" + (folder / "missing.txt").string() + "\": No such file or directory\n"},
-        {{"--out", (folder / "nowhere").string()}, 1,
-         "boardmime-render: \"" + (folder / "nowhere").string() + "\" is not a folder\n"},
     };
     for (const auto& c : cases) {
         const Outcome result = run(c.arguments, empty_board + " X\n");
@@ -271,6 +277,95 @@ TEST_F(RenderCli, CommandLineMistakes)
         EXPECT_EQ(result.out, "");
     }
     EXPECT_TRUE(entries(folder.path()).empty());
+}
+
+TEST_F(RenderCli, AMissingOutputFolderIsCreatedOnceTheInputOpens)
+{
+    const fs::path deep = folder / "fixtures" / "png";
+    const Outcome made = run({"--out", deep.string(), "--format", "png"}, empty_board + " X\n");
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(entries(deep), (std::set<std::string>{"QX001.png", "QX001-move.png"}));
+
+    // A mistyped input makes no folder; a name that holds a file is no folder.
+    const Outcome no_input = run({"--out", (folder / "other").string(), (folder / "gmaes.txt").string()});
+    EXPECT_EQ(no_input.status, 1);
+    EXPECT_FALSE(fs::exists(folder / "other"));
+    write_bytes(folder / "a file", {'x'});
+    const Outcome not_folder = run({"--out", (folder / "a file").string()}, empty_board + " X\n");
+    EXPECT_EQ(not_folder.status, 1);
+    EXPECT_EQ(not_folder.err, "boardmime-render: \"" + (folder / "a file").string() + "\" is not a folder\n");
+    EXPECT_EQ(not_folder.out, "");
+}
+
+// A manifest that keeps, at each flush, how many rows it had and how many files the folder had.
+class WatchedManifest : public std::stringbuf {
+public:
+    explicit WatchedManifest(fs::path folder) : folder_(std::move(folder)) {}
+    std::vector<std::pair<std::size_t, std::size_t>> flushes; // rows, files
+
+protected:
+    int sync() override
+    {
+        const std::string text = str();
+        const auto lines = std::size_t(std::count(text.begin(), text.end(), '\n'));
+        flushes.push_back({lines == 0 ? 0 : lines - 1, entries(folder_).size()});
+        return 0;
+    }
+
+private:
+    fs::path folder_;
+};
+
+// A manifest on a full disk: every write fails.
+class FullManifest : public std::streambuf {
+protected:
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(RenderCli, EachRowIsFlushedAsSoonAsItsFilesHaveTheirNames)
+{
+    // So that a run killed at any point leaves a manifest naming every file it wrote but the
+    // pair in hand. With any number of threads, a row waits only for the rows before it.
+    for (const std::string jobs : {"1", "3"}) {
+        SCOPED_TRACE("--jobs " + jobs);
+        const fs::path out = folder / ("jobs" + jobs);
+        fs::create_directory(out);
+        WatchedManifest manifest(out);
+        std::ostream manifest_stream(&manifest);
+        std::istringstream in("f5 d6 c3\n" + black_corner + " O\n");
+        std::ostringstream err;
+        ASSERT_EQ(run_render({"--out", out.string(), "--jobs", jobs}, in, manifest_stream, err), 0) << err.str();
+        std::vector<std::pair<std::size_t, std::size_t>> expected = {{0, 0}}; // the header, before any file
+        for (std::size_t rows = 1; rows <= 5; ++rows)
+            expected.push_back({rows, 2 * rows});
+        EXPECT_EQ(manifest.flushes, expected);
+    }
+}
+
+TEST_F(RenderCli, AManifestThatCannotBeWrittenIsAFailure)
+{
+    FullManifest full;
+    std::ostream manifest(&full);
+    std::istringstream in(empty_board + " X\n" + black_corner + " O\n");
+    std::ostringstream err;
+    EXPECT_EQ(run_render(out_args(), in, manifest, err), 1);
+    EXPECT_TRUE(err.str().starts_with("boardmime-render: Cannot write the manifest")) << err.str();
+    EXPECT_TRUE(err.str().ends_with("boardmime-render: stopped before writing any picture\n")) << err.str();
+    EXPECT_TRUE(entries(folder.path()).empty());
+}
+
+TEST_F(RenderCli, JobsPastFourACoreAreReducedWithANote)
+{
+    const unsigned limit = 4 * std::max(1u, std::thread::hardware_concurrency());
+    for (const std::string& jobs :
+         {std::to_string(limit + 1), std::string("100000"), std::string("99999999999999999999")}) {
+        const Outcome result = run(out_args({"--jobs", jobs}), empty_board + " X\n");
+        EXPECT_EQ(result.status, 0) << jobs;
+        EXPECT_EQ(result.err, "boardmime-render: --jobs " + jobs + " is more than four threads a core; using " +
+                                  std::to_string(limit) + "\n");
+    }
+    EXPECT_EQ(run(out_args({"--jobs", std::to_string(limit)}), empty_board + " X\n").err, "");
 }
 
 TEST_F(RenderCli, HelpExplainsTheFormatAndWritesNothing)

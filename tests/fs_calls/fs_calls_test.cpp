@@ -25,7 +25,8 @@ protected:
     ~FsCalls() override
     {
         for (const char* variable : {"BOARDMIME_TEST_CALL_LOG", "BOARDMIME_TEST_NO_EXCLUSIVE_MOVE",
-                                     "BOARDMIME_TEST_FAIL_RENAME", "BOARDMIME_TEST_KILL_AT_RENAME"})
+                                     "BOARDMIME_TEST_FAIL_RENAME", "BOARDMIME_TEST_KILL_AT_RENAME",
+                                     "BOARDMIME_TEST_FULL_AT"})
             ::unsetenv(variable);
     }
 
@@ -130,6 +131,22 @@ TEST_F(FsCalls, TheRendererFlushesOnceAtTheEndEveryFileThenTheFolder)
                            "fsync D/QX002-move.bmp",
                            "fsync D",
                        }));
+}
+
+TEST_F(FsCalls, ARendersFilesComeAsAPairOrNotAtAllAndTheErrorNamesThePosition)
+{
+    // The disk fills between the snapshot of a game's move 1 and its board-state picture.
+    ::setenv("BOARDMIME_TEST_FULL_AT", "QX003-move", 1);
+    std::istringstream in("X" + std::string(63, '-') + " O\nf5 d6\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(run_render({"--out", folder.path().string()}, in, out, err), 1);
+    EXPECT_EQ(err.str(), "line 2, move 1: Cannot write \"" + (folder / "QX003-move.bmp").string() +
+                             "\": No space left on device; QX003.bmp was removed with it\n"
+                             "boardmime-render: stopped after writing 2 pictures, the last QX002.bmp\n");
+    EXPECT_EQ(entries(folder.path()),
+              (std::set<std::string>{"QX001.bmp", "QX001-move.bmp", "QX002.bmp", "QX002-move.bmp"}));
+    const std::string manifest = out.str();
+    EXPECT_EQ(std::count(manifest.begin(), manifest.end(), '\n'), 1 + 2) << manifest;
 }
 
 } // namespace

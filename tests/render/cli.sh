@@ -4,6 +4,7 @@
 # file is named.
 set -euo pipefail
 program=$1
+example=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -55,4 +56,8 @@ cmp -s "$work/errors1" "$work/errors2" || fail "--jobs 2 gave other messages tha
 status=0
 "$program" --jobs 0 --out "$work/png" "$work/positions.txt" 2>/dev/null || status=$?
 [[ $status == 2 && $(ls "$work/png" | wc -l) == 2 ]] || fail "--jobs 0 gave status $status or wrote files"
+# The example the docs name renders whole, into a folder the run makes.
+"$program" --out "$work/new/example" "$example" > "$work/list" || fail "the example input did not render"
+[[ $(wc -l < "$work/list") == 13 && $(ls "$work/new/example" | wc -l) == 24 ]] ||
+    fail "the example gave $(ls "$work/new/example" | wc -l) files: $(cat "$work/list")"
 echo "boardmime-render: ok"

@@ -5,6 +5,8 @@
  *                                       link with EPERM, as on many FUSE, SMB and cloud mounts
  *   BOARDMIME_TEST_FAIL_RENAME=1        rename fails with EIO
  *   BOARDMIME_TEST_KILL_AT_RENAME=1     rename kills the process instead, as a crash there would
+ *   BOARDMIME_TEST_FULL_AT=text         renameat2 onto a path holding `text` fails with ENOSPC, as
+ *                                       a disk that fills between two files would
  *   BOARDMIME_TEST_CALL_LOG=file        appends a line for each fsync, rename, renameat2 and link:
  *                                       the call, then the absolute path or paths it was given */
 #define _GNU_SOURCE
@@ -106,6 +108,11 @@ int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsign
     absolute(from_dir, from, a, sizeof a);
     absolute(to_dir, to, b, sizeof b);
     log_call("renameat2", a, b);
+    const char* full_at = getenv("BOARDMIME_TEST_FULL_AT");
+    if (full_at && *full_at && strstr(b, full_at)) {
+        errno = ENOSPC;
+        return -1;
+    }
     if ((flags & RENAME_NOREPLACE) && asked("BOARDMIME_TEST_NO_EXCLUSIVE_MOVE")) {
         errno = ENOSYS;
         return -1;
