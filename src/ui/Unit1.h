@@ -72,8 +72,8 @@ public:
 
     const History& history() const { return history_; }
 
-    // The title of the error box: the program's file name without its extension.
-    static QString error_title();
+    // The widest line of a tooltip, in pixels of the tooltip font.
+    static constexpr int tool_tip_width = 320;
 
 public slots:
     void FormCreate();
@@ -124,13 +124,15 @@ private:
     void say_written(const std::vector<std::filesystem::path>& paths);
     void show_error(const QString& message);
     void show_state();
+    // Undo and Redo are offered only when there is a step to take.
+    void show_history();
     void create_menu();
     void show_status();
 
     Program program_;
     Point pointer_; // the last pointer position over the picture
     History history_;
-    bool opening_ = true; // while the constructor runs the start-up sequence
+    bool opening_ = true;  // while the constructor runs the start-up sequence
     QString last_written_; // what the last file command wrote, for the status text
     QButtonGroup* turn_items_ = nullptr;
     bool centred_ = false;
