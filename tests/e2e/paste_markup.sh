@@ -23,9 +23,7 @@ xdotool key ctrl+v
 box=""
 for _ in $(seq 100); do
     bounded "before the box came"
-    for id in $(visible_windows "$(basename "$program")"); do
-        [ "$id" != "$window" ] && box=$id
-    done
+    box=$(visible_windows "$(basename "$program")")
     [ -n "$box" ] && break
     sleep 0.1
 done

@@ -254,7 +254,7 @@ TEST_F(Folders, AFolderTypedWrongIsReportedWithItsWholePathAndTheChooserStaysOpe
     QTest::keyClicks(chooser.line(), "gmaes");
     QString reported;
     bool open_under_box = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &chooser, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             reported = box->text();
             box->accept();
