@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -68,16 +67,17 @@ QString key_text(const QAction* action) { return action->shortcut().toString(QKe
 
 QString with_key(const QString& what, const QAction* action) { return what + " (" + key_text(action) + ")"; }
 
-// A tooltip broken into lines of at most tool_tip_width pixels: Qt shows a plain tooltip as one
-// line however long it is.
+// A tooltip broken into lines of at most tool_tip_characters: Qt shows a plain tooltip as one
+// line however long it is. Counted in characters, not measured: measuring would load the
+// tooltip's font at every start.
 QString tool_tip(const QString& text)
 {
-    const QFontMetrics metrics(QToolTip::font());
+    constexpr qsizetype tool_tip_characters = 50;
     QStringList lines;
     QString line;
     for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
         const QString longer = line.isEmpty() ? word : line + ' ' + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > TForm1::tool_tip_width) {
+        if (!line.isEmpty() && longer.size() > tool_tip_characters) {
             lines.append(line);
             line = word;
         } else {

@@ -72,9 +72,6 @@ public:
 
     const History& history() const { return history_; }
 
-    // The widest line of a tooltip, in pixels of the tooltip font.
-    static constexpr int tool_tip_width = 320;
-
 public slots:
     void FormCreate();
     void Action1Execute();

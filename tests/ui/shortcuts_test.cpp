@@ -70,7 +70,9 @@ TEST_F(Shortcuts, EachActionHasItsKeysAndEachControlSaysWhatItDoesInShortLines)
             EXPECT_TRUE(row.button->toolTip().contains(row.keys.front())) << row.button->toolTip().toStdString();
         }
     }
-    // A plain tooltip is one line however long: each is broken into lines that fit beside the window.
+    // A plain tooltip is one line however long: each is broken into lines that fit beside the
+    // window (Reload Last's was one line of 870 pixels).
+    const int widest = 400;
     const QFontMetrics metrics(QToolTip::font());
     const QWidget* controls[] = {form.Button1, form.Button3, form.Button4,      form.Button6,
                                  form.Button5, form.Button7, form.RadioGroup1, form.Image1};
@@ -78,7 +80,7 @@ TEST_F(Shortcuts, EachActionHasItsKeysAndEachControlSaysWhatItDoesInShortLines)
         const QString tip = control->toolTip();
         EXPECT_GT(tip.size(), 20) << control->metaObject()->className() << " " << tip.toStdString();
         for (const QString& line : tip.split('\n'))
-            EXPECT_LE(metrics.horizontalAdvance(line), TForm1::tool_tip_width) << line.toStdString();
+            EXPECT_LE(metrics.horizontalAdvance(line), widest) << line.toStdString();
     }
 }
 
