@@ -12,6 +12,9 @@ namespace boardmime {
 struct Program {
     Board board;
     Series series;
+    // Whether the folder held PNG pictures of a series (QX001.png …) and no BMP series when it was
+    // last searched: the window opens only BMP files, and says so.
+    bool png_series_only = false;
 };
 
 // The built-in screenshot, with the series in `folder`, before start-up has run.

@@ -34,6 +34,7 @@ void reload_last_snapshot(Program& program)
 {
     const std::int32_t last = search_series(program.series);
     program.series.number = last;
+    program.png_series_only = last == 0 && snapshot_exists(program.series.folder, 1, PictureFormat::png);
     if (last > 0)
         show_snapshot(program, last);
     else

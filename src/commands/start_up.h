@@ -15,7 +15,8 @@ void start_up(Program& program);
 void start_up_without_reload(Board& board);
 
 // Searches the series and shows its last snapshot, when there is one. With none, the picture
-// stays and shows no snapshot. A snapshot that cannot be loaded throws as show_snapshot does.
+// stays and shows no snapshot, and the program notes whether the folder holds a PNG series
+// instead. A snapshot that cannot be loaded throws as show_snapshot does.
 void reload_last_snapshot(Program& program);
 
 // Shows snapshot `number` of the series: the picture loaded from it, recounted, with the turn it

@@ -23,9 +23,12 @@ std::string series_status(const Program& program)
 {
     const std::int32_t number = program.board.shown.number;
     const std::string length = std::to_string(program.series.length);
+    if (number <= 0 && program.series.length > 0)
+        return "No snapshot loaded; " + kept_together({length, "in", "the", "series"});
     if (number <= 0)
-        return program.series.length > 0 ? "No snapshot loaded; " + kept_together({length, "in", "the", "series"})
-                                         : std::string("No snapshots yet");
+        return program.png_series_only ? "No snapshots: this folder holds PNG pictures (" +
+                                             series_name(1, PictureFormat::png) + " …), which the window does not open"
+                                       : std::string("No snapshots yet");
     std::string text = snapshot_name(number) + ", ";
     if (number == program.series.length)
         text += kept_together({"last", "of", length});

@@ -1,13 +1,11 @@
 #include "ui/Application.h"
 
 #include "ui/CommandLine.h"
+#include "ui/ErrorBox.h"
 #include "ui/Unit1.h"
 #include "version.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QRegularExpression>
 
 #include <csignal>
 #include <cstdio>
@@ -29,6 +27,14 @@ struct HeldMessage {
     QString message;
 };
 std::vector<HeldMessage>* g_held = nullptr;
+// What was wrong with the arguments, read before Qt started: said before a display failure.
+QByteArray g_argument_error;
+
+void say_on_terminal(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
 
 // While the application starts, a platform that cannot open a display ends the program through
 // qFatal, which aborts with a page of advice. Say it in one line and exit with status 1 instead.
@@ -40,6 +46,8 @@ void while_starting(QtMsgType type, const QMessageLogContext& context, const QSt
         return;
     }
     (void)context;
+    if (!g_argument_error.isEmpty())
+        std::fprintf(stderr, "%s\n", g_argument_error.constData());
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland))
@@ -51,13 +59,16 @@ void while_starting(QtMsgType type, const QMessageLogContext& context, const QSt
     ::_exit(1);
 }
 
-// --help and --version answer on the terminal before any display is needed.
+// The arguments are read before any display is needed: --help and --version answer on the
+// terminal, and a wrong argument is kept to be said if no display can be opened.
 bool answered_on_terminal(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = parse_command_line(arguments.filter(QRegularExpression("^-")));
+    const CommandLine line = parse_command_line(without_qt_options(arguments));
+    if (!line.error.isEmpty())
+        g_argument_error = error_line(g_program_name, line.error).toLocal8Bit();
     if (line.action == CommandLine::Action::print_help) {
         std::fputs(usage_text(g_program_name).toLocal8Bit().constData(), stdout);
         return true;
@@ -90,12 +101,11 @@ int run_application(int argc, char* argv[], const std::function<void(TForm1&)>& 
     for (const HeldMessage& m : held)
         qt_message_output(m.type, QMessageLogContext(), m.message);
 
+    // Read again as Qt left them: it knows its own options best.
     const CommandLine line = parse_command_line(application.arguments().mid(1));
     if (!line.error.isEmpty()) {
-        QMessageBox box(QMessageBox::Critical, TForm1::error_title(), line.error, QMessageBox::Ok);
-        // The message quotes the argument, which is shown as typed, never read as HTML.
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        say_on_terminal(error_line(g_program_name, line.error) + "; the window opens on the current directory");
+        show_error_box(error_box_text(line), nullptr);
     }
     TForm1 form(line.folder.toStdString());
     form.show();

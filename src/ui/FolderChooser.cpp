@@ -1,10 +1,15 @@
 #include "ui/FolderChooser.h"
 
+#include "commands/series_walk.h"
+#include "picture/error.h"
+#include "ui/ErrorBox.h"
+
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
@@ -12,7 +17,15 @@
 
 namespace boardmime {
 
-FolderChooser::FolderChooser(const QString& start, QWidget* parent) : QDialog(parent)
+QString resolve_folder(const QString& typed, const QString& shown)
+{
+    QString path = QDir::fromNativeSeparators(typed.trimmed());
+    if (path == "~" || path.startsWith("~/"))
+        path = QDir::homePath() + path.mid(1);
+    return QDir::cleanPath(QDir(shown).absoluteFilePath(path));
+}
+
+FolderChooser::FolderChooser(const QString& start, QWidget* parent) : QDialog(parent), start_(start)
 {
     setWindowTitle("Open Folder");
     model_ = new QFileSystemModel(this);
@@ -64,6 +77,7 @@ FolderChooser::FolderChooser(const QString& start, QWidget* parent) : QDialog(pa
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         line_->setText(QDir::toNativeSeparators(model_->filePath(current)));
     });
+    // Return in the line, with the completions shown too (which keep the key from the dialog).
     connect(line_, &QLineEdit::returnPressed, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -72,7 +86,37 @@ FolderChooser::FolderChooser(const QString& start, QWidget* parent) : QDialog(pa
     line_->selectAll();
 }
 
-QString FolderChooser::folder() const { return QDir::fromNativeSeparators(line_->text().trimmed()); }
+QString FolderChooser::shown() const
+{
+    const QModelIndex current = tree_->currentIndex();
+    return current.isValid() ? model_->filePath(current) : QDir(start_).absolutePath();
+}
+
+QString FolderChooser::folder() const { return resolve_folder(line_->text(), shown()); }
+
+void FolderChooser::keyPressEvent(QKeyEvent* event)
+{
+    // Return in the line has accepted already; OK pressed a second time would check again.
+    const bool in_line = focusWidget() == line_;
+    if (in_line && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void FolderChooser::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        try {
+            check_folder(folder().toStdString());
+        } catch (const UserError& e) {
+            // A typing mistake is put right in place: the text stays as typed.
+            show_error_box(QString::fromStdString(e.what()), this);
+            line_->setFocus();
+            return;
+        }
+    }
+    QDialog::done(result);
+}
 
 QString FolderChooser::choose(const QString& start, QWidget* parent)
 {

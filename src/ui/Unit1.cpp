@@ -12,21 +12,20 @@
 #include "picture/error.h"
 #include "positions/board_text.h"
 #include "ui/BoardView.h"
+#include "ui/ErrorBox.h"
 #include "ui/FolderChooser.h"
 #include "ui/Icon.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QActionGroup>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -64,9 +63,29 @@ int screen_text_dpi()
     return screen ? qRound(screen->logicalDotsPerInchY()) : default_text_dpi;
 }
 
-QString with_key(const QString& what, const QAction* action)
+QString key_text(const QAction* action) { return action->shortcut().toString(QKeySequence::NativeText); }
+
+QString with_key(const QString& what, const QAction* action) { return what + " (" + key_text(action) + ")"; }
+
+// A tooltip broken into lines of at most tool_tip_characters: Qt shows a plain tooltip as one
+// line however long it is. Counted in characters, not measured: measuring would load the
+// tooltip's font at every start.
+QString tool_tip(const QString& text)
 {
-    return what + " (" + action->shortcut().toString(QKeySequence::NativeText) + ")";
+    constexpr qsizetype tool_tip_characters = 50;
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && longer.size() > tool_tip_characters) {
+            lines.append(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.append(line);
+    return lines.join('\n');
 }
 
 } // namespace
@@ -95,11 +114,6 @@ TForm1::TForm1(const std::filesystem::path& folder, QWidget* parent)
     place_controls();
     FormCreate();
     opening_ = false;
-}
-
-QString TForm1::error_title()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
 void TForm1::create_controls()
@@ -147,7 +161,6 @@ void TForm1::create_controls()
     Action1 = new QAction("Black's turn indicators", this);
     Action2 = new QAction("White's turn indicators", this);
     Action3 = new QAction("Recount", this);
-
 }
 
 void TForm1::create_shortcuts()
@@ -164,7 +177,7 @@ void TForm1::create_shortcuts()
     ExitAction = add("Exit", keys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
     UndoAction = add("Undo", keys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     RedoAction = add("Redo", keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                                        QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+                                                       QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     CopyAction = add("Copy Picture", keys(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C)}));
     CopyTextAction = add("Copy Board as Text", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
     PasteAction = add("Paste Position", keys(QKeySequence::Paste, {QKeySequence(Qt::CTRL | Qt::Key_V)}));
@@ -172,17 +185,18 @@ void TForm1::create_shortcuts()
     PreviousSnapshotAction = add("Previous Snapshot", {QKeySequence(Qt::Key_PageUp)});
     NextSnapshotAction = add("Next Snapshot", {QKeySequence(Qt::Key_PageDown)});
 
-    Button1->setToolTip(with_key("Save the board picture as the next snapshot, QX001.bmp onwards", SaveAction));
-    Button3->setToolTip("Stamp the result, from the last count, over the board");
-    Button4->setToolTip(with_key("Load the last snapshot of the unbroken series from QX001.bmp, which need not be "
-                                 "the last one saved, after a recount of the picture shown",
-                                 ReloadAction));
-    Button6->setToolTip("Clear the four centre discs and write the templates QX000W.bmp and QX000B.bmp");
-    Button5->setToolTip(with_key("Exit the program without saving", ExitAction));
-    Button7->setToolTip("Write MoveData.bmp, a picture of the board as last counted");
-    Image1->setToolTip("Click a cell to stamp the disc of the side to move there; right-click for the menu");
-    StatusText->setToolTip("The folder the snapshots are in, the snapshot the series is at (Page Up and Page "
-                           "Down step through it) and what the last command wrote");
+    Button1->setToolTip(
+        tool_tip(with_key("Save the board picture as the next snapshot, QX001.bmp onwards", SaveAction)));
+    Button3->setToolTip(tool_tip("Stamp the result, from the last count, over the board"));
+    Button4->setToolTip(tool_tip(with_key("Load the last snapshot of the series again: QX001.bmp, QX002.bmp … up "
+                                          "to the first number missing",
+                                          ReloadAction)));
+    Button6->setToolTip(tool_tip("Clear the four centre discs and write the templates QX000W.bmp and QX000B.bmp"));
+    Button5->setToolTip(tool_tip(with_key("Exit the program without saving", ExitAction)));
+    Button7->setToolTip(tool_tip("Write MoveData.bmp, a picture of the board as last counted"));
+    RadioGroup1->setToolTip(tool_tip("The side to move: a click on the board stamps its disc, and the turn "
+                                     "indicators show it"));
+    Image1->setToolTip(tool_tip("Click a cell to stamp the disc of the side to move there; right-click for the menu"));
 }
 
 void TForm1::create_menu()
@@ -197,7 +211,9 @@ void TForm1::create_menu()
         sides->addAction(side);
     }
     N1 = PopupMenu1->addSeparator();
-    Save1 = PopupMenu1->addAction("&Save");
+    // The key is only shown: Save's key belongs to the window-wide action, and a second action on
+    // it would make the key do neither.
+    Save1 = PopupMenu1->addAction("&Save\t" + key_text(SaveAction));
     N2 = PopupMenu1->addSeparator();
     PopupMenu1->addActions({UndoAction, RedoAction, CopyAction, CopyTextAction, PasteAction, OpenFolderAction});
 }
@@ -305,11 +321,7 @@ void TForm1::say_written(const std::vector<std::filesystem::path>& paths)
 void TForm1::show_error(const QString& message)
 {
     // Before the window is shown the box stands alone, so it appears ahead of the window.
-    QMessageBox box(QMessageBox::Critical, error_title(), message, QMessageBox::Ok, isVisible() ? this : nullptr);
-    // Messages quote pasted text, file and folder names: shown as they are, never read as HTML
-    // (an <img> in pasted text would otherwise make Qt read the file it names).
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    show_error_box(message, isVisible() ? this : nullptr);
 }
 
 void TForm1::show_state()
@@ -319,7 +331,14 @@ void TForm1::show_state()
         selected->setChecked(true);
     (program_.board.turn == Turn::white ? White1 : Black1)->setChecked(true);
     Image1->refresh();
+    show_history();
     show_status();
+}
+
+void TForm1::show_history()
+{
+    UndoAction->setEnabled(history_.can_undo());
+    RedoAction->setEnabled(history_.can_redo());
 }
 
 void TForm1::show_status()
@@ -361,10 +380,7 @@ void TForm1::Action3Execute()
     edit([this] { recount(program_.board); });
 }
 
-void TForm1::Image1MouseMove(int x, int y)
-{
-    pointer_ = {x, y};
-}
+void TForm1::Image1MouseMove(int x, int y) { pointer_ = {x, y}; }
 
 void TForm1::Image1Click()
 {
@@ -391,25 +407,16 @@ void TForm1::Button1Click()
     run([this] { say_written({save_snapshot(program_)}); });
 }
 
-void TForm1::Save1Click()
-{
-    Button1Click();
-}
+void TForm1::Save1Click() { Button1Click(); }
 
 void TForm1::Button3Click()
 {
     edit([this] { show_result(program_.board); });
 }
 
-void TForm1::Button4Click()
-{
-    FormCreate();
-}
+void TForm1::Button4Click() { FormCreate(); }
 
-void TForm1::Button5Click()
-{
-    close();
-}
+void TForm1::Button5Click() { close(); }
 
 void TForm1::Button6Click()
 {
@@ -441,13 +448,15 @@ void TForm1::RedoClick()
     show_state();
 }
 
-void TForm1::CopyClick()
-{
-    QGuiApplication::clipboard()->setImage(to_image(program_.board.picture));
-}
+void TForm1::CopyClick() { QGuiApplication::clipboard()->setImage(to_image(program_.board.picture)); }
 
 void TForm1::PasteClick()
 {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasImage() && !data->hasText()) {
+        show_error("The clipboard holds a picture; Paste takes a position or a game as text.");
+        return;
+    }
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     edit([this, &text] { paste_position(program_.board, text); });
 }
@@ -475,6 +484,7 @@ void TForm1::open_folder(const QString& folder)
         // Without memory for the copy, the next command takes it (run syncs an unsynced history).
     }
     last_written_.clear();
+    show_history();
     show_status();
 }
 
@@ -490,7 +500,8 @@ void TForm1::NextSnapshotClick()
 
 void TForm1::CopyTextClick()
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(board_text(program_.board.last_count, program_.board.turn)));
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(board_text(program_.board.last_count, program_.board.turn)));
 }
 
 } // namespace boardmime

@@ -72,9 +72,6 @@ public:
 
     const History& history() const { return history_; }
 
-    // The title of the error box: the program's file name without its extension.
-    static QString error_title();
-
 public slots:
     void FormCreate();
     void Action1Execute();
@@ -124,13 +121,15 @@ private:
     void say_written(const std::vector<std::filesystem::path>& paths);
     void show_error(const QString& message);
     void show_state();
+    // Undo and Redo are offered only when there is a step to take.
+    void show_history();
     void create_menu();
     void show_status();
 
     Program program_;
     Point pointer_; // the last pointer position over the picture
     History history_;
-    bool opening_ = true; // while the constructor runs the start-up sequence
+    bool opening_ = true;  // while the constructor runs the start-up sequence
     QString last_written_; // what the last file command wrote, for the status text
     QButtonGroup* turn_items_ = nullptr;
     bool centred_ = false;

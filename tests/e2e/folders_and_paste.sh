@@ -72,11 +72,14 @@ expect_screen "$work/after-bad.ppm" "$work/before-paste.ppm" "bad text changed t
 click_at 608 460
 expect_program_ends "\"Exit\""
 
-# A folder that does not exist: the error box names it, then the window opens on the current directory.
+# A folder that does not exist: the error box and standard error name it, then the window opens on
+# the current directory.
 (cd "$work/elsewhere" && exec "$program" "$work/missing" >"$work/app2.log" 2>&1) &
 app_pid=$!
 answer_error_box "a missing folder"
 wait_for_main_window
+grep -q "^boardmime: cannot work in the folder \"$work/missing\": .*; the window opens on the current directory$" \
+    "$work/app2.log" || fail "standard error does not say what the box said: $(cat "$work/app2.log")"
 click_at 608 92
 wait_for_file "$work/elsewhere/QX001.bmp"
 click_at 608 460

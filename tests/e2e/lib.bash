@@ -32,10 +32,12 @@ start_display() {
     export DISPLAY=":$(head -n1 "$work/display")"
 }
 
-# The visible windows titled $1 (xdotool matches titles ignoring case) whose width is $2, or any width.
+# The visible windows titled exactly $1 whose width is $2, or any width. xdotool matches titles
+# ignoring case, which would take the main window "Boardmime" for the error box "boardmime".
 visible_windows() {
     local id
     for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] || continue
         if [ -z "${2:-}" ] || xdotool getwindowgeometry --shell "$id" | grep -qx "WIDTH=$2"; then
             echo "$id"
         fi

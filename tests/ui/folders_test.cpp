@@ -22,6 +22,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -120,6 +121,28 @@ TEST(CommandLine, AFolderOrNothingOpensTheWindowAndAnythingElseSaysWhy)
     EXPECT_TRUE(usage_text("boardmime").contains("Page Up"));
 }
 
+// The arguments are read before Qt starts, which needs a display, so Qt's own options are taken
+// out as Qt will take them.
+TEST(CommandLine, QtsOwnOptionsAreLeftToQtAndErrorsGoToTheTerminalAsOneLine)
+{
+    const struct {
+        QStringList arguments;
+        QStringList rest;
+    } cases[] = {
+        {{"-platform", "offscreen", "folder"}, {"folder"}},
+        {{"--style", "fusion", "-reverse", "--bogus"}, {"--bogus"}},
+        {{"-style=fusion", "-qmljsdebugger=port:1", "-bogus=1"}, {"-bogus=1"}},
+        {{"folder", "-display"}, {"folder", "-display"}}, // no value follows: not Qt's
+        {{"-", "--help"}, {"-", "--help"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(without_qt_options(c.arguments), c.rest) << c.arguments.join(' ').toStdString();
+
+    const CommandLine line = parse_command_line({"--bogus"});
+    EXPECT_EQ(error_line("boardmime", line.error), "boardmime: unknown option \"--bogus\"");
+    EXPECT_EQ(error_box_text(line), "Unknown option \"--bogus\". The window opens on the current directory.");
+}
+
 TEST_F(Folders, AWindowGivenAFolderLoadsAndSavesThereNotInTheCurrentDirectory)
 {
     QTemporaryDir elsewhere;
@@ -179,13 +202,13 @@ TEST_F(Folders, TheChooserOpensTheFolderTypedAndHistoryStartsThere)
     });
     press(form, QKeySequence("Ctrl+O"));
     ASSERT_TRUE(chooser_seen);
+    EXPECT_FALSE(form.UndoAction->isEnabled()) << "another folder is no undo step";
     EXPECT_EQ(QDir(QString::fromStdString(form.program().series.folder.string())).absolutePath(),
               QDir(elsewhere.path()).absolutePath());
     EXPECT_EQ(form.program().series.number, 1);
     EXPECT_TRUE(same(form.program().board.picture,
                      as_reloaded(elsewhere.path() + "/QX001.bmp", form.program().board.text_dpi, Turn::black).picture));
-    EXPECT_TRUE(status_of(form).contains(QDir(elsewhere.path()).dirName()))
-        << status_of(form).toStdString();
+    EXPECT_TRUE(status_of(form).contains(QDir(elsewhere.path()).dirName())) << status_of(form).toStdString();
 
     // Another folder is no undo step: the old folder's picture never shows under the new name.
     press(form, QKeySequence("Ctrl+Z"));
@@ -200,6 +223,67 @@ TEST_F(Folders, TheChooserOpensTheFolderTypedAndHistoryStartsThere)
     form.open_folder(elsewhere.path() + "/missing");
     EXPECT_TRUE(watcher.text.contains("missing")) << watcher.text.toStdString();
     EXPECT_EQ(form.program().series.number, 1);
+}
+
+TEST(FolderChooser, ATypedNameIsTakenFromTheFolderShownAndTildeIsTheHomeFolder)
+{
+    const QString home = QDir::homePath();
+    const struct {
+        QString typed;
+        QString absolute;
+    } cases[] = {
+        {"sub", "/shown/folder/sub"},
+        {"../other/", "/shown/other"},
+        {"  /else/where  ", "/else/where"},
+        {"", "/shown/folder"},
+        {"~", home},
+        {"~/games", home + "/games"},
+        {"~user", "/shown/folder/~user"}, // another user's home is not looked up
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resolve_folder(c.typed, "/shown/folder"), c.absolute) << c.typed.toStdString();
+}
+
+TEST_F(Folders, AFolderTypedWrongIsReportedWithItsWholePathAndTheChooserStaysOpen)
+{
+    ASSERT_TRUE(QDir().mkpath("start/games"));
+    const QString start = QDir("start").absolutePath();
+    FolderChooser chooser(start);
+    chooser.show();
+    chooser.line()->clear();
+    QTest::keyClicks(chooser.line(), "gmaes");
+    QString reported;
+    bool open_under_box = false;
+    QTimer::singleShot(0, &chooser, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            reported = box->text();
+            box->accept();
+        }
+        open_under_box = chooser.isVisible();
+    });
+    QTest::keyClick(chooser.line(), Qt::Key_Return);
+    EXPECT_TRUE(reported.contains("\"" + start + "/gmaes\"")) << reported.toStdString();
+    EXPECT_TRUE(open_under_box);
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_EQ(chooser.line()->text(), "gmaes") << "the text stays to be put right";
+
+    chooser.line()->clear();
+    QTest::keyClicks(chooser.line(), "games");
+    QTest::keyClick(chooser.line(), Qt::Key_Return);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    EXPECT_EQ(chooser.folder(), start + "/games");
+}
+
+TEST_F(Folders, AFolderOfPngPicturesSaysTheWindowDoesNotOpenThem)
+{
+    for (const char* name : {"QX001.png", "QX002.png"})
+        std::ofstream(name) << "png";
+    TForm1 form;
+    EXPECT_TRUE(status_of(form).contains("holds PNG pictures (QX001.png …), which the window does not open"))
+        << status_of(form).toStdString();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_TRUE(status_of(form).contains("QX001.bmp, last of 1")) << status_of(form).toStdString();
 }
 
 TEST_F(Folders, PageUpAndPageDownWalkTheUnbrokenSeriesAndSaveTakesTheNextFreeNumber)
@@ -373,6 +457,16 @@ TEST_F(Folders, PasteDrawsThePositionAsTheRendererDoesAndUndoTakesItBack)
     watcher.arm(&shown);
     press(form, QKeySequence("Ctrl+V"));
     EXPECT_TRUE(watcher.text.contains("no position")) << watcher.text.toStdString();
+    EXPECT_TRUE(same(form.program().board.picture, before));
+
+    // A picture is no text: the message says what the clipboard holds.
+    QGuiApplication::clipboard()->setImage(QImage(8, 8, QImage::Format_RGB32));
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ErrorBoxWatcher picture;
+    picture.arm(&shown);
+    press(form, QKeySequence("Ctrl+V"));
+    EXPECT_TRUE(picture.text.startsWith("The clipboard holds a picture")) << picture.text.toStdString();
     EXPECT_TRUE(same(form.program().board.picture, before));
 
     // Pasted text in the message is shown as it is: as HTML, an <img> would make Qt read the file.

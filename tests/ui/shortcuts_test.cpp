@@ -8,12 +8,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,7 @@ QImage board_image(const TForm1& form)
     return to_image(form.program().board.picture);
 }
 
-TEST_F(Shortcuts, EachActionHasItsKeysAndEachButtonSaysWhatItDoes)
+TEST_F(Shortcuts, EachActionHasItsKeysAndEachControlSaysWhatItDoesInShortLines)
 {
     TForm1 form;
     const struct {
@@ -68,8 +70,18 @@ TEST_F(Shortcuts, EachActionHasItsKeysAndEachButtonSaysWhatItDoes)
             EXPECT_TRUE(row.button->toolTip().contains(row.keys.front())) << row.button->toolTip().toStdString();
         }
     }
-    for (QPushButton* button : {form.Button1, form.Button3, form.Button4, form.Button6, form.Button5, form.Button7})
-        EXPECT_GT(button->toolTip().size(), 20) << button->text().toStdString();
+    // A plain tooltip is one line however long: each is broken into lines that fit beside the
+    // window (Reload Last's was one line of 870 pixels).
+    const int widest = 400;
+    const QFontMetrics metrics(QToolTip::font());
+    const QWidget* controls[] = {form.Button1, form.Button3, form.Button4,      form.Button6,
+                                 form.Button5, form.Button7, form.RadioGroup1, form.Image1};
+    for (const QWidget* control : controls) {
+        const QString tip = control->toolTip();
+        EXPECT_GT(tip.size(), 20) << control->metaObject()->className() << " " << tip.toStdString();
+        for (const QString& line : tip.split('\n'))
+            EXPECT_LE(metrics.horizontalAdvance(line), widest) << line.toStdString();
+    }
 }
 
 TEST_F(Shortcuts, KeysSaveReloadAndExitLikeTheirButtons)
@@ -98,9 +110,13 @@ TEST_F(Shortcuts, UndoAndRedoWalkTheEditsAndTheSelectorFollows)
     open(form);
     const QImage start = board_image(form);
     const Program at_start = form.program();
+    // Whether Undo and Redo are offered, in the popup menu and to their keys.
+    const auto offered = [&form] { return std::pair{form.UndoAction->isEnabled(), form.RedoAction->isEnabled()}; };
+    EXPECT_EQ(offered(), std::pair(false, false));
 
     click_board_at(form, QPoint(141, 89));
     const QImage with_disc = board_image(form);
+    EXPECT_EQ(offered(), std::pair(true, false));
     QTest::mouseClick(form.RadioWhite, Qt::LeftButton);
     const QImage white_to_move = board_image(form);
     ASSERT_EQ(form.history().undo_steps(), 2u);
@@ -114,6 +130,7 @@ TEST_F(Shortcuts, UndoAndRedoWalkTheEditsAndTheSelectorFollows)
     EXPECT_EQ(board_image(form), start);
     EXPECT_EQ(form.Image1->shown_image(), start);
     EXPECT_EQ(form.program().board.last_count, at_start.board.last_count);
+    EXPECT_EQ(offered(), std::pair(false, true));
     press(form, QKeySequence("Ctrl+Z")); // nothing left: nothing happens
     EXPECT_EQ(board_image(form), start);
 
@@ -124,6 +141,7 @@ TEST_F(Shortcuts, UndoAndRedoWalkTheEditsAndTheSelectorFollows)
     EXPECT_EQ(board_image(form), white_to_move);
     EXPECT_TRUE(form.RadioWhite->isChecked());
     EXPECT_EQ(form.Image1->shown_image(), white_to_move);
+    EXPECT_EQ(offered(), std::pair(true, false));
 
     // A new edit after an undo drops what could have been redone; an idle one records nothing.
     press(form, QKeySequence("Ctrl+Z"));

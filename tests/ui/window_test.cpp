@@ -93,7 +93,7 @@ TEST_F(Window, OpensWithTheLayoutOfTheGameTool)
     EXPECT_EQ(items[0]->text(), "&White");
     EXPECT_EQ(items[1]->text(), "&Black");
     EXPECT_TRUE(items[2]->isSeparator());
-    EXPECT_EQ(items[3]->text(), "&Save");
+    EXPECT_EQ(items[3]->text(), "&Save\tCtrl+S"); // the key shown, as on the items below
     EXPECT_TRUE(items[4]->isSeparator());
     const QStringList rest{"Undo", "Redo", "Copy Picture", "Copy Board as Text", "Paste Position", "Open Folder..."};
     for (int i = 0; i < rest.size(); ++i) {
