@@ -91,15 +91,18 @@ void PgnReader::end_game(std::vector<PgnResult>& results)
     in_game_ = false;
     in_movetext_ = false;
     variation_depth_ = 0;
-    if (!error_.empty())
-        results.push_back(PgnError{game_.number, error_line_, error_});
-    else if (!game_.tag("FEN").empty() || !game_.tag("SetUp").empty())
-        results.push_back(PgnError{game_.number, game_.line,
-                                   "the game starts from a set-up position (a FEN or SetUp tag), which is not read"});
-    else if (game_.moves.empty())
-        results.push_back(PgnError{game_.number, game_.line, "a game without moves"});
+    if (error_.empty() && (!game_.tag("FEN").empty() || !game_.tag("SetUp").empty())) {
+        error_ = "the game starts from a set-up position (a FEN or SetUp tag), which is not read";
+        error_line_ = game_.line;
+    } else if (error_.empty() && game_.moves.empty()) {
+        error_ = "a game without moves";
+        error_line_ = game_.line;
+    }
+    // Built in place: GCC 12 takes a moved temporary variant here for one read uninitialised.
+    if (error_.empty())
+        results.emplace_back(std::in_place_type<PgnGame>, std::move(game_));
     else
-        results.push_back(std::move(game_));
+        results.emplace_back(std::in_place_type<PgnError>, game_.number, error_line_, error_);
 }
 
 void PgnReader::read_tags(std::string_view line)
