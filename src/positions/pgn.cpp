@@ -102,7 +102,7 @@ void PgnReader::end_game(std::vector<PgnResult>& results)
     if (error_.empty())
         results.emplace_back(std::in_place_type<PgnGame>, std::move(game_));
     else
-        results.emplace_back(std::in_place_type<PgnError>, game_.number, error_line_, error_);
+        results.emplace_back(std::in_place_type<PgnError>, PgnError{game_.number, error_line_, error_});
 }
 
 void PgnReader::read_tags(std::string_view line)
