@@ -40,7 +40,7 @@ std::optional<InputForm> detect_form(std::string_view file_name, std::string_vie
 struct NamedRecord {
     // Its `line` is the line it starts on; for a WTHOR game, its number in the file.
     Record record;
-    // What finds the game again: "WTH_2001.wtb game 12: Tastet Marc - Shaman Brian, Open de Paris,
+    // What finds the game again: "WTH_2001.wtb game 12: Garnier Luc - Okafor Ben, Open de Paris,
     // 2001", "games.pgn game 3: Black - White, 2019", "game 4" from standard input. Empty for a
     // position. Never holds a tab or a line break.
     std::string game;

@@ -17,7 +17,7 @@ struct PgnGame {
     // first moves when it has no tags).
     std::size_t number = 0;
     std::size_t line = 0;
-    // The tag pairs in file order: {"Black", "Tastet, Marc"}.
+    // The tag pairs in file order: {"Black", "Garnier, Luc"}.
     std::vector<std::pair<std::string, std::string>> tags;
     std::vector<Move> moves;
     // The value of a tag; empty when the game has none, or "?" as PGN writes an unknown value.
@@ -37,7 +37,7 @@ using PgnResult = std::variant<PgnGame, PgnError>;
 
 // Reads PGN game files line by line, as Othello programs write them:
 //   [Event "Open de Paris"]
-//   [Black "Tastet, Marc"]
+//   [Black "Garnier, Luc"]
 //   [Result "36-28"]
 //
 //   1. f5 d6 2. c3 d3 {a comment} 3. c4 ; a comment to the end of the line

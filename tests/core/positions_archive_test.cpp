@@ -95,11 +95,11 @@ TEST(PositionsArchive, WthorYearWithItsPlayersAndTournaments)
     const auto items = read("some/folder/WTH_2001.wtb", wtb, wthor_names());
     EXPECT_EQ(summary(items),
               (std::vector<std::string>{
-                  "WTH_2001.wtb game 1 | WTH_2001.wtb game 1: Tastet Marc - Shaman Brian, Open de Paris, 2001 | 61",
+                  "WTH_2001.wtb game 1 | WTH_2001.wtb game 1: Garnier Luc - Okafor Ben, Open de Paris, 2001 | 61",
                   "WTH_2001.wtb game 2 | WTH_2001.wtb game 2: Müller Jörg - Šimek Ola, Championnat de France, 2001 | 61",
-                  "WTH_2001.wtb game 3 | WTH_2001.wtb game 3: Lévy Zoé - Tastet Marc, Open de Paris, 2001 | 61",
-                  "WTH_2001.wtb game 4 | WTH_2001.wtb game 4: Shaman Brian - Müller Jörg, Championnat de France, 2001 | 61",
-                  "WTH_2001.wtb game 5 | WTH_2001.wtb game 5: Tastet Marc - Shaman Brian, Open de Paris, 2001 | "
+                  "WTH_2001.wtb game 3 | WTH_2001.wtb game 3: Lévy Zoé - Garnier Luc, Open de Paris, 2001 | 61",
+                  "WTH_2001.wtb game 4 | WTH_2001.wtb game 4: Okafor Ben - Müller Jörg, Championnat de France, 2001 | 61",
+                  "WTH_2001.wtb game 5 | WTH_2001.wtb game 5: Garnier Luc - Okafor Ben, Open de Paris, 2001 | "
                   "WTH_2001.wtb game 5: the moves end with 32 black and 32 white discs, a score of 32 for Black (the "
                   "empty squares go to the winner), but the score byte says 34",
                   "WTH_2001.wtb game 6 | WTH_2001.wtb game 6: Müller Jörg - Šimek Ola, Championnat de France, 2001 | "
@@ -185,11 +185,11 @@ TEST(PositionsArchive, PgnFileWithTagsCommentsAndMovesOverLines)
 {
     const auto items = read("games.pgn", fixture("games.pgn"));
     EXPECT_EQ(summary(items), (std::vector<std::string>{
-                                  "line 1 (game 1) | games.pgn game 1: Tastet Marc - Shaman Brian, Open de Paris, 2001 | 61",
+                                  "line 1 (game 1) | games.pgn game 1: Garnier Luc - Okafor Ben, Open de Paris, 2001 | 61",
                                   "line 14 (game 2) | games.pgn game 2: Müller Jörg - Šimek Ola, Championnat de France, 2001 | 61",
                                   "error: line 27 (game 3): a game without moves",
-                                  "line 34 (game 4) | games.pgn game 4: Lévy Zoé - Tastet Marc, Open de Paris, 2001 | 61",
-                                  "line 47 (game 5) | games.pgn game 5: Shaman Brian - Müller Jörg, Championnat de France, 2001 | 61",
+                                  "line 34 (game 4) | games.pgn game 4: Lévy Zoé - Garnier Luc, Open de Paris, 2001 | 61",
+                                  "line 47 (game 5) | games.pgn game 5: Okafor Ben - Müller Jörg, Championnat de France, 2001 | 61",
                               }));
     EXPECT_EQ(game_moves(items), fixture_games());
 }
@@ -231,9 +231,9 @@ TEST(PositionsArchive, GgfArchiveLinesWithCountsAndPairs)
 {
     const auto items = read("archive.ggf", fixture("archive.ggf"));
     EXPECT_EQ(summary(items), (std::vector<std::string>{
-                                  "line 1, game 1 of 2 | archive.ggf game 1: Tastet Marc - Shaman Brian, 2003 | 61",
+                                  "line 1, game 1 of 2 | archive.ggf game 1: Garnier Luc - Okafor Ben, 2003 | 61",
                                   "line 1, game 2 of 2 | archive.ggf game 2: Müller Jörg - Šimek Ola, 2003 | 61",
-                                  "line 2 | archive.ggf game 3: Lévy Zoé - Tastet Marc, 2003 | 61",
+                                  "line 2 | archive.ggf game 3: Lévy Zoé - Garnier Luc, 2003 | 61",
                               }));
     auto games = fixture_games();
     games.pop_back();
@@ -258,8 +258,8 @@ TEST(PositionsArchive, CsvGameLists)
     const auto items = read("games.csv", fixture("games.csv"));
     const auto lines = summary(items);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "line 2 (id 1021) | games.csv game 1: id 1021, Tastet Marc - Shaman Brian, 2019 | 61");
-    EXPECT_EQ(lines[2], "line 4 (id 1023) | games.csv game 3: id 1023, Lévy Zoé - Tastet Marc, 2019 | 61");
+    EXPECT_EQ(lines[0], "line 2 (id 1021) | games.csv game 1: id 1021, Garnier Luc - Okafor Ben, 2019 | 61");
+    EXPECT_EQ(lines[2], "line 4 (id 1023) | games.csv game 3: id 1023, Lévy Zoé - Garnier Luc, 2019 | 61");
     EXPECT_EQ(game_moves(items), fixture_games());
 
     const struct {
