@@ -1,9 +1,10 @@
 #include "render/cli.h"
 
+#include "commands/game_input.h"
 #include "files/atomic_write.h"
 #include "files/snapshots.h"
 #include "picture/error.h"
-#include "positions/notation.h"
+#include "positions/archive.h"
 #include "render/ordered_pool.h"
 #include "render/render.h"
 
@@ -26,8 +27,10 @@ namespace {
 
 constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--banner] [--format bmp|png] [--jobs N] [FILE]
 
-Renders game positions written as text into the pictures that the Boardmime window would save
-for them, reading FILE, or standard input when FILE is missing or "-".
+Renders game positions and games into the pictures that the Boardmime window would save for
+them, reading FILE, or standard input when FILE is missing or "-". FILE is either text with one
+position or game a line, or a whole game archive in a published form (see "Archives" below);
+which one is found from its first bytes.
 
 Each line is one of:
   a position   64 cells row by row from the top-left (a1 b1 ... h1 a2 ... h8): black 'X' 'x'
@@ -39,10 +42,34 @@ Each line is one of:
   a game       moves from the standard start, a1 to h8 in either case, spaces and move
                numbers optional, "pa" or "pass" for a pass (passes may be left out):
                  f5d6c3d3c4f4   or   1. f5 d6 2. c3 d3
-  a GGF game   (;GM[Othello]...BO[8 ...]B[f5]W[d6//1.2]...;) on one line, PA for a pass
+  a GGF game   (;GM[Othello]...BO[8 ...]B[f5]W[d6//1.2]...;) on one line, PA for a pass; as
+               in servers' archives, the line may start with its number of games and hold
+               several (a synchro pair):
+                 2 (;GM[Othello]PB[ant]PW[bee]...;) (;GM[Othello]PB[bee]PW[ant]...;)
 and the window's board text (Ctrl+Shift+C) is read too: eight lines of eight cells, then
 "X to move" or "O to move". '%' starts a comment to the end of the line; blank lines and lines
 starting with '#' are skipped; a carriage return (CRLF files) and a byte-order mark are ignored.
+
+Archives, each a whole file:
+  WTHOR        a year of the federations' database, WTH_2001.wtb (binary, found by its .wtb
+               name or, on standard input, by its header), with WTHOR.JOU and WTHOR.TRN read
+               from beside it for the players' and tournaments' names. Read: each game's
+               players, tournament, moves and real score, and the header's year. The score
+               (Black's discs at the end, empty squares to the winner) is checked against the
+               replay; the theoretical score is not read.
+  PGN          tag pairs, then the moves over any number of lines:
+                 [Event "Open de Paris"]  [Date "2001.03.10"]
+                 [Black "Garnier Luc"]  [White "Okafor Ben"]  [Result "36-28"]
+                 1. f5 d6 2. c3 d3 {a comment} 3. c4 f4 ; to the end of the line
+                 4. f6 ... 36-28
+               Read: the moves, Black, White, Event and the Date's year; comments {...} and
+               ;..., variations (...) and $1 ! ? are skipped; a result (1-0, 0-1, 1/2-1/2, *,
+               or discs such as 36-28) or the next tags end a game.
+  CSV          a header row, then a game a row, separated by ',' ';' or tabs:
+                 id,winner,black_player,white_player,date,moves
+                 1021,black,Garnier Luc,Okafor Ben,2019-05-01,f5d6c3d3c4f4f6f3e6e7
+               Read: the moves (the column named moves or transcript, else the one of squares
+               only), id, black and white (or black_player ...) and the year of year or date.
 
 A game renders one picture per position, from its start (move 0) to after its last move, each
 showing the side to move next. A game with an illegal move is reported with its line, move
@@ -53,10 +80,12 @@ Each position starts from the built-in screenshot with the four centre discs pai
 is recounted. It is saved as the next free snapshot QXnnn.bmp in DIR, with its move-data picture
 beside it as QXnnn-move.bmp; no existing file is ever replaced. Snapshots already in DIR are not
 loaded. Standard output is a tab-separated manifest, a header and one row per picture written:
-  line  move  snapshot  move_data  board  side  black  white
-the input line number, the move number ("-" for a position), QXnnn.bmp, QXnnn-move.bmp ("-"
-when not written), the 64 cells as the recount read them ('X', 'O', '-'), the side to move ('X'
-or 'O') and the two counts the recount drew. With --format png the files are QXnnn.png and
+  line  move  snapshot  move_data  board  side  black  white  game
+the input line number (a WTHOR game's number), the move number ("-" for a position), QXnnn.bmp,
+QXnnn-move.bmp ("-" when not written), the 64 cells as the recount read them ('X', 'O', '-'),
+the side to move ('X' or 'O'), the two counts the recount drew, and the game: the file and the
+game's number in it, then the players, tournament and year where the input gives them
+("WTH_2001.wtb game 12: Garnier Luc - Okafor Ben, Open de Paris, 2001"; "-" for a position). With --format png the files are QXnnn.png and
 QXnnn-move.png, the same pixels as lossless 8-bit RGB, numbered after the PNG snapshots in DIR.
 
 Options:
@@ -68,7 +97,9 @@ Options:
   --help      show this help
 
 A line that is not a position or game is reported on standard error with its line number and
-the reason, and the other lines are still rendered. With more than 300 pictures, progress is
+the reason, and the other lines are still rendered; so is an archive's bad game (with its line,
+or for WTHOR its file and number, and the move), a PGN game without moves, and a WTHOR file cut
+short (with the game whose record is cut; the games before it are rendered). With more than 300 pictures, progress is
 reported on standard error every 100 pictures.
 
 Exit status: 0 when every line rendered; 1 after any bad line or game, a move-data name already
@@ -146,22 +177,33 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
     return options;
 }
 
+// The next line of `in` with its '\n' when it had one: the input reader takes bytes, and reading
+// by lines renders what a terminal gives as soon as it is typed.
+bool next_line(std::istream& in, std::string& line)
+{
+    if (!std::getline(in, line))
+        return false;
+    if (!in.eof())
+        line += '\n';
+    return true;
+}
+
 // How many pictures a file gives, so that progress can say "of N".
 std::size_t count_pictures(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    NotationReader reader;
+    InputReader reader(path.string());
     std::size_t count = 0;
-    const auto add = [&](const std::vector<ReadResult>& results) {
-        for (const auto& result : results)
-            if (const auto* record = std::get_if<Record>(&result)) {
-                const auto positions = positions_of(*record);
+    const auto add = [&](const std::vector<InputItem>& items) {
+        for (const auto& item : items)
+            if (const auto* named = std::get_if<NamedRecord>(&item)) {
+                const auto positions = play(*named);
                 if (const auto* all = std::get_if<std::vector<Position>>(&positions))
                     count += all->size();
             }
     };
     std::string line;
-    while (std::getline(in, line))
+    while (next_line(in, line))
         add(reader.feed(line));
     add(reader.finish());
     return count;
@@ -211,7 +253,7 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
                "end with Ctrl+D, or see 'boardmime-render --help'.\n";
     }
 
-    out << "line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\n";
+    out << "line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\tgame\n";
     Renderer renderer(options.folder, options.banner, options.format);
     // What the run wrote, flushed to disk once at its end: the files, then the folder.
     std::vector<std::filesystem::path> written_files;
@@ -233,6 +275,8 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     struct Pending {
         std::string message; // a bad line or game, when there is no picture
         std::size_t line = 0;
+        std::string place; // where messages point: "line 7", "WTH_2001.wtb game 12"
+        std::string game;  // the manifest's name of the game, empty for a position
         std::optional<std::size_t> move; // a game's move number
         std::future<Renderer::Encoded> picture;
     };
@@ -255,7 +299,7 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
             written = renderer.place(item.picture.get());
         } catch (...) {
             // A folder that refuses one write refuses the rest; stop rather than repeat it.
-            err << "line " << item.line << ": " << failure_message(std::current_exception()) << '\n';
+            err << item.place << ": " << failure_message(std::current_exception()) << '\n';
             status = 1;
             return false;
         }
@@ -263,7 +307,7 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         if (written.move_data)
             written_files.push_back(options.folder / move_data_name(written.number, options.format));
         if (!written.move_data) {
-            err << "line " << item.line << ": " << move_data_name(written.number, options.format)
+            err << item.place << ": " << move_data_name(written.number, options.format)
                 << " already exists and was left as it was; " << snapshot_file_name(written.number, options.format)
                 << " was written without its move data\n";
             status = 1;
@@ -272,7 +316,8 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
             << snapshot_file_name(written.number, options.format) << '\t'
             << (written.move_data ? move_data_name(written.number, options.format) : std::string("-")) << '\t'
             << board_cells(written.board_state.cells) << '\t' << side_letter(written.turn) << '\t'
-            << written.board_state.black_count << '\t' << written.board_state.white_count << '\n';
+            << written.board_state.black_count << '\t' << written.board_state.white_count << '\t'
+            << (item.game.empty() ? std::string("-") : item.game) << '\n';
         ++rendered;
         if (total ? *total > progress_threshold && (rendered % progress_step == 0 || rendered == *total)
                   : rendered > progress_threshold && rendered % progress_step == 0) {
@@ -303,18 +348,20 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     };
 
     // Queues one record's pictures; false after a write failure, which ends the run.
-    const auto render_record = [&](const Record& record) {
-        // The whole game is played first, so that a bad move leaves nothing of it behind.
-        auto positions = positions_of(record);
-        if (const auto* bad = std::get_if<ReplayError>(&positions))
-            return add(message("line " + std::to_string(record.line) + ": " + bad->message() +
-                               "; the game was not rendered"));
+    const auto render_record = [&](const NamedRecord& named) {
+        // The whole game is played (and its published score checked) first, so that a bad move
+        // leaves nothing of it behind.
+        auto positions = play(named);
+        if (const auto* bad = std::get_if<std::string>(&positions))
+            return add(message(*bad + "; the game was not rendered"));
         auto& all = std::get<std::vector<Position>>(positions);
         for (std::size_t move = 0; move < all.size(); ++move) {
             const bool banner = options.banner && move + 1 == all.size();
             Pending item;
-            item.line = record.line;
-            if (record.kind == Record::Kind::game)
+            item.line = named.record.line;
+            item.place = named.place;
+            item.game = named.game;
+            if (named.record.kind == Record::Kind::game)
                 item.move = move;
             item.picture = pool.submit([&renderer, position = std::move(all[move]), banner] {
                 // Each thread draws on its own board, kept from one picture to the next.
@@ -326,21 +373,24 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         }
         return true;
     };
-    const auto handle = [&](const std::vector<ReadResult>& results) {
-        for (const auto& result : results) {
-            if (const auto* bad = std::get_if<NotationError>(&result)) {
-                if (!add(message(bad->message())))
+    const auto handle = [&](const std::vector<InputItem>& items) {
+        for (const auto& item : items) {
+            if (const auto* bad = std::get_if<InputError>(&item)) {
+                if (!add(message(bad->message)))
                     return false;
-            } else if (!render_record(std::get<Record>(result))) {
+            } else if (!render_record(std::get<NamedRecord>(item))) {
                 return false;
             }
         }
         return true;
     };
 
-    NotationReader reader;
+    // The form (notations, PGN, CSV game list, WTHOR) is found from the first bytes and the name.
+    const bool named_file = options.file && *options.file != "-";
+    InputReader reader(named_file ? *options.file : "-",
+                       files_beside(named_file ? std::optional<std::filesystem::path>(*options.file) : std::nullopt));
     std::string line;
-    while (std::getline(*input, line))
+    while (next_line(*input, line))
         if (!handle(reader.feed(line)))
             return finish(1);
     if (!finish_all())
