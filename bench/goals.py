@@ -54,6 +54,8 @@ goals = [
     ("render_jobs2_vs_jobs1", pairs.get("render_jobs2_vs_jobs1", nan), 0.6, True),
     # The window's whole click through TForm1: stamp, recount, undo step and repaint.
     ("window_click_us", singles.get("window_click", nan) * 1e6, 50.0, True),
+    # A 2 000-game WTHOR year read and replayed over the same games as a move-list file.
+    ("wthor_read_vs_move_list", pairs.get("wthor_read_vs_move_list", nan), 1.2, True),
 ]
 for name, value, limit, condition in goals:
     met = value <= limit and condition

@@ -393,16 +393,15 @@ void InputReader::wthor_bytes(std::vector<InputItem>& items)
     while (games_ < wthor_header_->games && pending_.size() - used >= wthor_game_size) {
         const std::size_t number = ++games_;
         const std::string place = game_prefix(file_name_) + "game " + std::to_string(number);
-        const auto read =
-            read_wthor_game(std::span<const std::uint8_t, wthor_game_size>(bytes + used, wthor_game_size));
+        auto read = read_wthor_game(std::span<const std::uint8_t, wthor_game_size>(bytes + used, wthor_game_size));
         used += wthor_game_size;
         if (const auto* reason = std::get_if<std::string>(&read)) {
             items.push_back(InputError{place + ": " + *reason + "; the game was not rendered"});
             continue;
         }
-        const auto& game = std::get<WthorGame>(read);
+        auto& game = std::get<WthorGame>(read);
         NamedRecord named;
-        named.record = Record{number, Record::Kind::game, start_position(), game.moves, {}};
+        named.record = Record{number, Record::Kind::game, start_position(), std::move(game.moves), {}};
         named.game = game_name(
             number, {name_of(players_, game.black, "player ") + " - " + name_of(players_, game.white, "player "),
                      name_of(tournaments_, game.tournament, "tournament "),
