@@ -114,10 +114,14 @@ std::optional<InputForm> detect_form(std::string_view file_name, std::string_vie
         return InputForm::wthor;
     if (has_extension(file_name, ".jou") || has_extension(file_name, ".trn"))
         return InputForm::wthor_names;
+    // Text or binary is told by the first 16 bytes, all of them: a first line shorter than that
+    // must not make a WTHOR header that holds a '\n' (a month of 10) pass for text.
     const std::string_view start = head.substr(0, wthor_header_size);
+    if (start.size() < wthor_header_size && !complete)
+        return std::nullopt;
     if (start.find('\0') != std::string_view::npos) {
         if (start.size() < wthor_header_size)
-            return complete ? std::optional(InputForm::binary) : std::nullopt;
+            return InputForm::binary;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(start.data());
         return looks_like_wthor_header(std::span<const std::uint8_t, wthor_header_size>(bytes, wthor_header_size))
                    ? InputForm::wthor

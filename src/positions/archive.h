@@ -27,7 +27,8 @@ enum class InputForm {
 };
 
 // The form of an input from its name ("-" for standard input) and its first bytes, or nothing
-// while `head` is too short to tell and `complete` says more may come. The name decides only
+// while `head` is too short to tell (under 16 bytes, or lines still to come that decide) and
+// `complete` says more may come. The name decides only
 // where the content has no mark of its own: `.wtb` (and WTHOR.JOU and .TRN) in any case. Else a
 // NUL in the first 16 bytes means binary, which is WTHOR when its header holds plausible values;
 // a first line (after blank and comment lines) that is a PGN tag pair means PGN; a first line

@@ -297,7 +297,10 @@ TEST(PositionsArchive, TheFormComesFromTheBytesAndTheNameOnlyWhereItMust)
         {"-", "id,winner,record\n", false, std::nullopt},
         {"-", "id,winner,record\n7,black,f5d6\n", false, InputForm::game_list},
         {"-", "id,winner,record\n7,black,60\n", false, InputForm::notation},
-        {"games.csv", "f5d6c3\n", false, InputForm::notation},
+        {"games.csv", "f5d6c3d3c4f4f6f3\n", false, InputForm::notation},
+        // Under 16 bytes nothing is decided, so that a NUL after a short first line still counts.
+        {"-", "f5d6c3\n", false, std::nullopt},
+        {"-", std::string("[\n\0Event \"Open\"]\n", 17), false, InputForm::binary},
         {"-", std::string(64, '-') + " X; best: f5, d6\n", false, InputForm::notation},
         {"-", "1 (;GM[Othello]PC[a,b];)\n", false, InputForm::notation},
         {"-", "f5d6", false, std::nullopt},
