@@ -61,7 +61,7 @@ Archives, each a whole file:
                  [Event "Open de Paris"]  [Date "2001.03.10"]
                  [Black "Garnier Luc"]  [White "Okafor Ben"]  [Result "36-28"]
                  1. f5 d6 2. c3 d3 {a comment} 3. c4 f4 ; to the end of the line
-                 4. f6 ... 36-28
+                 4. f6 f3 36-28
                Read: the moves, Black, White, Event and the Date's year; comments {...} and
                ;..., variations (...) and $1 ! ? are skipped; a result (1-0, 0-1, 1/2-1/2, *,
                or discs such as 36-28) or the next tags end a game.
