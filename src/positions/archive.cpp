@@ -177,7 +177,8 @@ std::vector<InputItem> InputReader::feed(std::string_view bytes)
     pending_.append(bytes);
     // The form can change only with a line's end or the header's 16th byte: looking again at
     // every byte would take time that grows with the square of a long first line.
-    const bool header_complete = pending_.size() >= wthor_header_size && pending_.size() - bytes.size() < wthor_header_size;
+    const bool header_complete =
+        pending_.size() >= wthor_header_size && pending_.size() - bytes.size() < wthor_header_size;
     if (bytes.find('\n') == std::string_view::npos && !header_complete)
         return {};
     form_ = detect_form(file_name_, pending_, false);
@@ -219,7 +220,8 @@ std::vector<InputItem> InputReader::take(std::string_view bytes)
         return items;
     case InputForm::binary:
         refused_ = true;
-        items.push_back(InputError{input_label(file_name_) + " is neither text nor a WTHOR game file (one whose header is unusual is read "
+        items.push_back(InputError{input_label(file_name_) +
+                                   " is neither text nor a WTHOR game file (one whose header is unusual is read "
                                    "when named *.wtb); nothing was read"});
         return items;
     case InputForm::wthor:
@@ -357,11 +359,11 @@ void InputReader::load_wthor_names(std::vector<InputItem>& items)
             const auto bytes = read_beside_(name);
             if (!bytes)
                 return;
-            auto read = read_wthor_names(
-                {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, record_size);
+            auto read =
+                read_wthor_names({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, record_size);
             if (auto* reason = std::get_if<std::string>(&read))
-                items.push_back(InputError{std::string(name) + " beside " + input_label(file_name_) + ": " +
-                                           *reason + "; the " + what + " are named by number"});
+                items.push_back(InputError{std::string(name) + " beside " + input_label(file_name_) + ": " + *reason +
+                                           "; the " + what + " are named by number"});
             else
                 names = std::move(std::get<std::vector<std::string>>(read));
         } catch (const std::exception& e) {

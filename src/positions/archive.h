@@ -20,8 +20,8 @@ namespace boardmime {
 enum class InputForm {
     notation,
     pgn,
-    game_list, // CSV with a header row
-    wthor,     // a binary .wtb game file
+    game_list,   // CSV with a header row
+    wthor,       // a binary .wtb game file
     wthor_names, // WTHOR.JOU or WTHOR.TRN: names only, refused
     binary,      // bytes that are not text and no WTHOR game file, refused
 };

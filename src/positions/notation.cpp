@@ -289,8 +289,7 @@ std::variant<Record, std::string> ggf_game(std::string_view line, std::size_t be
 
 // A GGF archive line: optionally the number of games on it, then the games. A bad game makes the
 // whole line an error, so that no part of a synchro pair is drawn without the other.
-std::variant<std::vector<Record>, std::string> ggf_games_line(std::string_view line, std::size_t begin,
-                                                              std::size_t end)
+std::variant<std::vector<Record>, std::string> ggf_games_line(std::string_view line, std::size_t begin, std::size_t end)
 {
     std::optional<std::size_t> announced;
     std::size_t at = begin;

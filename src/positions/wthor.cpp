@@ -10,10 +10,10 @@ int two_bytes(std::span<const std::uint8_t> bytes, std::size_t at) { return byte
 
 // The Windows Western code page's 0x80 to 0x9F; the rest of its upper half is Latin-1. The five
 // unassigned bytes become the replacement character.
-constexpr std::array<char16_t, 32> cp1252_high = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> cp1252_high = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                                  0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 void append_utf8(std::string& text, char32_t code)
 {
@@ -105,8 +105,8 @@ std::variant<WthorGame, std::string> read_wthor_game(std::span<const std::uint8_
             continue;
         }
         if (end < at)
-            return "move " + std::to_string(number) + " (byte " + std::to_string(byte) + ") follows the end of the game after move " +
-                   std::to_string(end - first_move);
+            return "move " + std::to_string(number) + " (byte " + std::to_string(byte) +
+                   ") follows the end of the game after move " + std::to_string(end - first_move);
         const int row = byte / 10;
         const int column = byte % 10;
         if (row < 1 || row > 8 || column < 1 || column > 8)

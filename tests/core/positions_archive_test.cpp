@@ -87,24 +87,28 @@ std::vector<std::string> game_moves(const std::vector<InputItem>& items)
     return games;
 }
 
-std::map<std::string, std::string> wthor_names() { return {{"WTHOR.JOU", fixture("WTHOR.JOU")}, {"WTHOR.TRN", fixture("WTHOR.TRN")}}; }
+std::map<std::string, std::string> wthor_names()
+{
+    return {{"WTHOR.JOU", fixture("WTHOR.JOU")}, {"WTHOR.TRN", fixture("WTHOR.TRN")}};
+}
 
 TEST(PositionsArchive, WthorYearWithItsPlayersAndTournaments)
 {
     const std::string wtb = fixture("WTH_2001.wtb");
     const auto items = read("some/folder/WTH_2001.wtb", wtb, wthor_names());
-    EXPECT_EQ(summary(items),
-              (std::vector<std::string>{
-                  "WTH_2001.wtb game 1 | WTH_2001.wtb game 1: Garnier Luc - Okafor Ben, Open de Paris, 2001 | 61",
-                  "WTH_2001.wtb game 2 | WTH_2001.wtb game 2: Müller Jörg - Šimek Ola, Championnat de France, 2001 | 61",
-                  "WTH_2001.wtb game 3 | WTH_2001.wtb game 3: Lévy Zoé - Garnier Luc, Open de Paris, 2001 | 61",
-                  "WTH_2001.wtb game 4 | WTH_2001.wtb game 4: Okafor Ben - Müller Jörg, Championnat de France, 2001 | 61",
-                  "WTH_2001.wtb game 5 | WTH_2001.wtb game 5: Garnier Luc - Okafor Ben, Open de Paris, 2001 | "
-                  "WTH_2001.wtb game 5: the moves end with 32 black and 32 white discs, a score of 32 for Black (the "
-                  "empty squares go to the winner), but the score byte says 34",
-                  "WTH_2001.wtb game 6 | WTH_2001.wtb game 6: Müller Jörg - Šimek Ola, Championnat de France, 2001 | "
-                  "WTH_2001.wtb game 6: move 5 (d4): the square is taken",
-              }));
+    EXPECT_EQ(
+        summary(items),
+        (std::vector<std::string>{
+            "WTH_2001.wtb game 1 | WTH_2001.wtb game 1: Garnier Luc - Okafor Ben, Open de Paris, 2001 | 61",
+            "WTH_2001.wtb game 2 | WTH_2001.wtb game 2: Müller Jörg - Šimek Ola, Championnat de France, 2001 | 61",
+            "WTH_2001.wtb game 3 | WTH_2001.wtb game 3: Lévy Zoé - Garnier Luc, Open de Paris, 2001 | 61",
+            "WTH_2001.wtb game 4 | WTH_2001.wtb game 4: Okafor Ben - Müller Jörg, Championnat de France, 2001 | 61",
+            "WTH_2001.wtb game 5 | WTH_2001.wtb game 5: Garnier Luc - Okafor Ben, Open de Paris, 2001 | "
+            "WTH_2001.wtb game 5: the moves end with 32 black and 32 white discs, a score of 32 for Black (the "
+            "empty squares go to the winner), but the score byte says 34",
+            "WTH_2001.wtb game 6 | WTH_2001.wtb game 6: Müller Jörg - Šimek Ola, Championnat de France, 2001 | "
+            "WTH_2001.wtb game 6: move 5 (d4): the square is taken",
+        }));
     // Games 5 and 6 are games 1 and 2, with the score byte and the fifth move spoilt.
     auto games = fixture_games();
     games.push_back(games[0]);
@@ -133,28 +137,46 @@ TEST(PositionsArchive, WthorFaultsAreReportedWithTheFileAndGame)
         std::size_t records;
         std::vector<std::string> errors;
     } cases[] = {
-        {"cut in a record", wtb.substr(0, 16 + 68 * 2 + 20), 2,
+        {"cut in a record",
+         wtb.substr(0, 16 + 68 * 2 + 20),
+         2,
          {"error: WTH_2001.wtb: cut short in game 3 of the 6 its header announces: it has 20 of the record's 68 "
           "bytes; the later games are missing"}},
-        {"cut after a record", wtb.substr(0, 16 + 68 * 5), 5,
+        {"cut after a record",
+         wtb.substr(0, 16 + 68 * 5),
+         5,
          {"error: WTH_2001.wtb: cut short after game 5 of the 6 its header announces"}},
-        {"cut in the header", wtb.substr(0, 10), 0,
+        {"cut in the header",
+         wtb.substr(0, 10),
+         0,
          {"error: WTH_2001.wtb: cut short in its 16-byte header (10 bytes); nothing was read"}},
-        {"bytes after the games", wtb + "12345", 6,
+        {"bytes after the games",
+         wtb + "12345",
+         6,
          {"error: WTH_2001.wtb: 5 bytes follow the 6 games its header announces; they were not read"}},
-        {"10 by 10 board", with_byte(12, 10), 0,
+        {"10 by 10 board",
+         with_byte(12, 10),
+         0,
          {"error: WTH_2001.wtb: its header gives a board of size 10; only 8 by 8 boards can be drawn; nothing was "
           "read"}},
-        {"solitaires", with_byte(13, 1), 0,
+        {"solitaires",
+         with_byte(13, 1),
+         0,
          {"error: WTH_2001.wtb: its header marks it as solitaires (type 1), not games; only games are read; nothing "
           "was read"}},
-        {"no square", with_byte(moves1 + 2, 99), 5,
+        {"no square",
+         with_byte(moves1 + 2, 99),
+         5,
          {"error: WTH_2001.wtb game 1: move 3: byte 99 is no square (10 × row + column, both 1 to 8); the game was "
           "not rendered"}},
-        {"move after the end", with_byte(moves1 + 9, 0), 5,
+        {"move after the end",
+         with_byte(moves1 + 9, 0),
+         5,
          {"error: WTH_2001.wtb game 1: move 11 (byte " + std::to_string(std::uint8_t(wtb[moves1 + 10])) +
           ") follows the end of the game after move 9; the game was not rendered"}},
-        {"score over 64", with_byte(game1 + 6, 65), 5,
+        {"score over 64",
+         with_byte(game1 + 6, 65),
+         5,
          {"error: WTH_2001.wtb game 1: the score byte says Black has 65 discs, more than 64; the game was not "
           "rendered"}},
     };
@@ -178,19 +200,21 @@ TEST(PositionsArchive, WthorFaultsAreReportedWithTheFileAndGame)
     EXPECT_EQ(items[1], "WTH_2001.wtb game 1 | WTH_2001.wtb game 1: player 0 - player 1, Open de Paris, 2001 | 61");
     // The names files themselves are no input.
     EXPECT_EQ(summary(read("WTHOR.JOU", fixture("WTHOR.JOU"))),
-              std::vector<std::string>{"error: WTHOR.JOU holds the names of a WTHOR database; give one of its .wtb game files"});
+              std::vector<std::string>{
+                  "error: WTHOR.JOU holds the names of a WTHOR database; give one of its .wtb game files"});
 }
 
 TEST(PositionsArchive, PgnFileWithTagsCommentsAndMovesOverLines)
 {
     const auto items = read("games.pgn", fixture("games.pgn"));
-    EXPECT_EQ(summary(items), (std::vector<std::string>{
-                                  "line 1 (game 1) | games.pgn game 1: Garnier Luc - Okafor Ben, Open de Paris, 2001 | 61",
-                                  "line 14 (game 2) | games.pgn game 2: Müller Jörg - Šimek Ola, Championnat de France, 2001 | 61",
-                                  "error: line 27 (game 3): a game without moves",
-                                  "line 34 (game 4) | games.pgn game 4: Lévy Zoé - Garnier Luc, Open de Paris, 2001 | 61",
-                                  "line 47 (game 5) | games.pgn game 5: Okafor Ben - Müller Jörg, Championnat de France, 2001 | 61",
-                              }));
+    EXPECT_EQ(summary(items),
+              (std::vector<std::string>{
+                  "line 1 (game 1) | games.pgn game 1: Garnier Luc - Okafor Ben, Open de Paris, 2001 | 61",
+                  "line 14 (game 2) | games.pgn game 2: Müller Jörg - Šimek Ola, Championnat de France, 2001 | 61",
+                  "error: line 27 (game 3): a game without moves",
+                  "line 34 (game 4) | games.pgn game 4: Lévy Zoé - Garnier Luc, Open de Paris, 2001 | 61",
+                  "line 47 (game 5) | games.pgn game 5: Okafor Ben - Müller Jörg, Championnat de France, 2001 | 61",
+              }));
     EXPECT_EQ(game_moves(items), fixture_games());
 }
 
@@ -203,12 +227,14 @@ TEST(PositionsArchive, PgnMovetext)
     } cases[] = {
         {tags + "1. f5 $1 d6!? 2. c3 (2. c5 d3) d3 {a {note}\n3... c4 1-0", {"f5d6c3d3c4"}},
         {tags + "1. F5 -- 2. pass d6 *", {"f5passpassd6"}},
-        {tags + "f5 d6 33-31 c4 c3", {"f5d6", "c4c3"}},              // moves after a result: another game
-        {tags + "f5 d6\n" + tags + "c4", {"f5d6", "c4"}},            // the next tags end a game
-        {tags + "1. f5 z9 2. c3 1-0\n" + tags + "e6", {"error: line 6 (game 1): unexpected 'z' at column 7 in the moves", "e6"}},
+        {tags + "f5 d6 33-31 c4 c3", {"f5d6", "c4c3"}},   // moves after a result: another game
+        {tags + "f5 d6\n" + tags + "c4", {"f5d6", "c4"}}, // the next tags end a game
+        {tags + "1. f5 z9 2. c3 1-0\n" + tags + "e6",
+         {"error: line 6 (game 1): unexpected 'z' at column 7 in the moves", "e6"}},
         {tags + "1. f5 {open to the end", {"error: line 6 (game 1): the comment '{' opened on line 6 is not closed"}},
-        {"[FEN \"8/8/8/8/8/8/8/8 b\"]\n\nf5 *", {"error: line 1 (game 1): the game starts from a set-up position (a FEN "
-                                                  "or SetUp tag), which is not read"}},
+        {"[FEN \"8/8/8/8/8/8/8/8 b\"]\n\nf5 *",
+         {"error: line 1 (game 1): the game starts from a set-up position (a FEN "
+          "or SetUp tag), which is not read"}},
         {"[Event \"x\"\n\nf5 *", {"error: line 1 (game 1): the tag Event at column 1 has no closing ']'"}},
         {tags + "1. f5 12x", {"error: line 6 (game 1): unexpected 'x' at column 9 after a number"}},
     };
@@ -244,7 +270,8 @@ TEST(PositionsArchive, GgfArchiveLinesWithCountsAndPairs)
         std::string line;
         std::vector<std::string> items;
     } cases[] = {
-        {"2 " + game + game, {"line 1, game 1 of 2 | game 1: a - b, 2003 | 2", "line 1, game 2 of 2 | game 2: a - b, 2003 | 2"}},
+        {"2 " + game + game,
+         {"line 1, game 1 of 2 | game 1: a - b, 2003 | 2", "line 1, game 2 of 2 | game 2: a - b, 2003 | 2"}},
         {"  3 " + game + " " + game, {"error: line 1: the line starts with 3 (its number of games) but holds 2"}},
         {"2 " + game + " (;GM[Othello]B[z9];)", {"error: line 1: game 2 on the line: unknown move B[z9] at column 61"}},
         {game + " f5", {"error: line 1: unexpected 'f' at column 46 after the game record"}},
@@ -267,11 +294,13 @@ TEST(PositionsArchive, CsvGameLists)
         std::vector<std::string> items;
     } cases[] = {
         // The moves column found by its content when no header names it.
-        {"game_id;result;record\r\n17;+2;f5d6c3\r\n18;0;\r\n", {"line 2 (id 17) | game 1: id 17 | 4", "error: line 3: a game without moves"}},
+        {"game_id;result;record\r\n17;+2;f5d6c3\r\n18;0;\r\n",
+         {"line 2 (id 17) | game 1: id 17 | 4", "error: line 3: a game without moves"}},
         {"Moves,Winner\n\"f5 d6\",black\nf5 f5,white\n",
          {"line 2 | game 1 | 3", "line 3 | game 2 | line 3: move 2 (f5): the square is taken"}},
-        {"id,moves\n1,f5d6x3\n2,\"f5d6\n", {"error: line 2: in the moves field \"moves\": unexpected 'x' at column 5 in the move list",
-                                             "error: line 3: a quote is not closed on the line"}},
+        {"id,moves\n1,f5d6x3\n2,\"f5d6\n",
+         {"error: line 2: in the moves field \"moves\": unexpected 'x' at column 5 in the move list",
+          "error: line 3: a quote is not closed on the line"}},
         {"id,moves\n", {"error: line 1: a header row without games"}},
     };
     for (const auto& c : cases)

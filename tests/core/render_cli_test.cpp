@@ -368,7 +368,8 @@ TEST_F(RenderCli, AWthorFileIsReadWithItsPlayersAndEachGameNamed)
     // A year of three games: f5 d6 (a tie with 58 empty squares, a score of 32), the same with a
     // score byte of 30, and a record cut short. The players' file lies beside it in lower case.
     const auto header_bytes = [](std::uint32_t games, std::uint16_t names, std::uint16_t year) {
-        return std::string{20, 26, 12, 15, char(games), 0, 0, 0, char(names), 0, char(year & 0xFF), char(year >> 8), 8, 0, 22, 0};
+        return std::string{20, 26, 12, 15, char(games), 0, 0, 0, char(names), 0, char(year & 0xFF), char(year >> 8),
+                           8,  0,  22, 0};
     };
     const auto game = [](char score) {
         std::string record{0, 0, 0, 0, 1, 0, score, 32, 56, 64};
@@ -381,12 +382,14 @@ TEST_F(RenderCli, AWthorFileIsReadWithItsPlayersAndEachGameNamed)
             << header_bytes(0, 2, 0) + "L\xE9vy Zo\xE9" + std::string(12, '\0') + "Garnier Luc" + std::string(9, '\0');
     }
     fs::create_directory(folder / "out");
-    const Outcome result = run({"--out", (folder / "out").string(), "--format", "png", (folder / "WTH_2001.wtb").string()});
+    const Outcome result =
+        run({"--out", (folder / "out").string(), "--format", "png", (folder / "WTH_2001.wtb").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "WTH_2001.wtb game 2: the moves end with 3 black and 3 white discs, a score of 32 for Black "
-                          "(the empty squares go to the winner), but the score byte says 30; the game was not rendered\n"
-                          "WTH_2001.wtb: cut short in game 3 of the 3 its header announces: it has 20 of the record's "
-                          "68 bytes\n");
+    EXPECT_EQ(result.err,
+              "WTH_2001.wtb game 2: the moves end with 3 black and 3 white discs, a score of 32 for Black "
+              "(the empty squares go to the winner), but the score byte says 30; the game was not rendered\n"
+              "WTH_2001.wtb: cut short in game 3 of the 3 its header announces: it has 20 of the record's "
+              "68 bytes\n");
     // The players' names were Latin-1 in the file and are UTF-8 here.
     const std::string name = "WTH_2001.wtb game 1: L\xC3\xA9vy Zo\xC3\xA9 - Garnier Luc, tournament 0, 2001";
     const auto rows = manifest_rows(result.out);
