@@ -81,10 +81,12 @@ BENCHMARK(BM_Encode_Qt);
 void BM_EncodePng_Ours(benchmark::State& state)
 {
     const Picture& picture = builtin_pictures().image1;
+    const PngSettings settings{state.range(0) == 0 ? PngCompression::fast : PngCompression::small, PngColours::rgb};
     for (auto _ : state)
-        benchmark::DoNotOptimize(encode_png(picture));
+        benchmark::DoNotOptimize(encode_png(picture, settings));
 }
-BENCHMARK(BM_EncodePng_Ours)->Unit(benchmark::kMillisecond);
+// 0: fast, 1: small.
+BENCHMARK(BM_EncodePng_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_EncodePng_Qt(benchmark::State& state)
 {

@@ -29,10 +29,10 @@ with open(startup) as f:
 nan = float("nan")
 
 
-def no_larger(name):
-    """A pair that also bounds the size of what ours writes: the reference's size."""
+def no_larger(name, factor=1.0):
+    """A pair that also bounds the size of what ours writes: `factor` times the reference's size."""
     sizes = extra.get(name, {})
-    return int(sizes.get("ours_bytes", 1)) <= int(sizes.get("reference_bytes", 0))
+    return int(sizes.get("ours_bytes", 1)) <= factor * int(sizes.get("reference_bytes", 0))
 
 
 # (name, measured, limit, further condition). Every ratio is ours / reference in the same run.
@@ -47,13 +47,22 @@ goals = [
     ("reload_search_10000_vs_stat", pairs.get("reload_search_10000_vs_stat", nan), 1.5, True),
     ("board_click_us", singles.get("board_click", nan) * 1e6, 50.0, True),
     ("repaint_vs_qimage32", pairs.get("repaint_vs_qimage32", nan), 1.5, True),
-    ("startup_instructions_vs_minimal_qt", startup_ratio.get("instructions", nan), 1.15, True),
+    ("startup_instructions_vs_minimal_qt", startup_ratio.get("instructions", nan), 1.10, True),
     ("startup_peak_memory_vs_minimal_qt", startup_ratio.get("peak_kib", nan), 1.2, True),
-    ("png_encode_vs_qt", pairs.get("png_encode_vs_qt", nan), 0.3, no_larger("png_encode_vs_qt")),
+    # PNG of the screenshot: "fast" (the default) at most 3 % larger than Qt's file, "small" no larger.
+    ("png_encode_vs_qt", pairs.get("png_encode_vs_qt", nan), 0.3, no_larger("png_encode_vs_qt", 1.03)),
+    ("png_small_encode_vs_qt", pairs.get("png_small_encode_vs_qt", nan), 0.6, no_larger("png_small_encode_vs_qt")),
+    # CPU time of boardmime-render --format png --jobs 1 per position, both pictures and the drawing,
+    # over Qt's PNG writer on the same two pictures.
+    ("render_png_vs_qt", pairs.get("render_png_vs_qt", nan), 0.35, True),
     # Wall time of boardmime-render --jobs 2 over --jobs 1, the same 2 000 positions as PNG.
     ("render_jobs2_vs_jobs1", pairs.get("render_jobs2_vs_jobs1", nan), 0.6, True),
     # The window's whole click through TForm1: stamp, recount, undo step and repaint.
     ("window_click_us", singles.get("window_click", nan) * 1e6, 50.0, True),
+    # boardmime-read on one BMP snapshot (load, decode, every check) over our load_picture of it.
+    ("read_vs_load", pairs.get("read_vs_load", nan), 1.5, True),
+    # Wall time of boardmime-read --jobs 2 over --jobs 1 on a 10 000-picture series.
+    ("read_jobs2_vs_jobs1", pairs.get("read_jobs2_vs_jobs1", nan), 0.6, True),
     # A 2 000-game WTHOR year read and replayed over the same games as a move-list file.
     ("wthor_read_vs_move_list", pairs.get("wthor_read_vs_move_list", nan), 1.2, True),
 ]

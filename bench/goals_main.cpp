@@ -6,15 +6,19 @@
 //   pair <name> ours=<seconds> reference=<seconds> ratio=<median ours/reference> [ours_bytes=N reference_bytes=N]
 // and "single <name> seconds=<s>" for a goal with no reference.
 // Usage: boardmime_goals [SECONDS_PER_SIDE [GROUP...]] (default 0.6: two consecutive runs agree on every
-// goal; groups: codec files window click render reading, all when none is named)
+// goal; groups: codec files window click render_png render read archives, all when none is named)
 #include "assets/builtin_pictures.h"
 #include "board/placement.h"
 #include "board/recount.h"
+#include "commands/position_picture.h"
+#include "commands/read_pictures.h"
 #include "commands/start_up.h"
 #include "files/picture_file.h"
 #include "files/snapshots.h"
 #include "picture/bmp.h"
 #include "picture/png.h"
+#include "positions/rules.h"
+#include "read/cli.h"
 #include "reading_goal.h"
 #include "render/cli.h"
 #include "ui/BoardView.h"
@@ -49,18 +53,29 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// One side of a goal: `run` does `count` operations; `cleanup`, untimed, follows each run.
+// One side of a goal: `run` does `count` operations; `cleanup`, untimed, follows each run. With
+// `cpu`, the process's CPU time is measured rather than the time on the clock.
 struct Side {
     std::function<void()> run;
     int count = 1;
     std::function<void()> cleanup = [] {};
+    bool cpu = false;
 };
+
+double cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 double seconds_per_operation(const Side& side)
 {
+    const double cpu_start = cpu_seconds();
     const auto start = Clock::now();
     side.run();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double elapsed =
+        side.cpu ? cpu_seconds() - cpu_start : std::chrono::duration<double>(Clock::now() - start).count();
     side.cleanup();
     return elapsed / side.count;
 }
@@ -192,11 +207,18 @@ void codec_goals(double budget)
                                        budget));
     print_pair("encode_vs_qt", measure(encode_one, {[&] { keep(qt_write(image, "BMP")); }}, budget));
 
-    const std::size_t ours_bytes = encode_png(picture).size();
+    // Both settings, each with its file's size beside Qt's: "fast" may be up to 3 % larger,
+    // "small" no larger.
     const std::size_t qt_bytes = std::size_t(qt_write(image, "PNG").size());
-    print_pair("png_encode_vs_qt",
-               measure({[&] { keep(encode_png(picture)); }}, {[&] { keep(qt_write(image, "PNG")); }}, budget),
-               " ours_bytes=" + std::to_string(ours_bytes) + " reference_bytes=" + std::to_string(qt_bytes));
+    for (const auto& [name, compression] : {std::pair{"png_encode_vs_qt", PngCompression::fast},
+                                           std::pair{"png_small_encode_vs_qt", PngCompression::small}}) {
+        const PngSettings settings{compression, PngColours::rgb};
+        const std::size_t ours_bytes = encode_png(picture, settings).size();
+        print_pair(name,
+                   measure({[&] { keep(encode_png(picture, settings)); }}, {[&] { keep(qt_write(image, "PNG")); }},
+                           budget),
+                   " ours_bytes=" + std::to_string(ours_bytes) + " reference_bytes=" + std::to_string(qt_bytes));
+    }
 }
 
 void file_goals(double budget)
@@ -331,6 +353,60 @@ void window_click_goal(double budget)
     std::fflush(stdout);
 }
 
+// Random positions, one a line, as boardmime-render reads them.
+void write_random_positions(const fs::path& path, int count, unsigned seed)
+{
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::mt19937 random(seed);
+    for (int i = 0; i < count; ++i) {
+        std::string line;
+        for (int cell = 0; cell < 64; ++cell)
+            line += "XO-"[random() % 3];
+        line += random() % 2 ? " X\n" : " O\n";
+        std::fputs(line.c_str(), file);
+    }
+    std::fclose(file);
+}
+
+// The CPU time of boardmime-render --format png --jobs 1 (the default compression) per position,
+// all of it: reading, drawing both pictures, encoding, writing and the flush at the end; against
+// Qt's QImageWriter writing the same two pictures of each position as PNG to memory.
+void render_png_goal(double budget)
+{
+    constexpr int count = 20;
+    ScratchFolder folder;
+    const fs::path positions = folder.path() / "positions.txt";
+    write_random_positions(positions, count, 20);
+    const fs::path bmp_out = folder.path() / "bmp";
+    fs::create_directory(bmp_out);
+    {
+        std::istringstream in;
+        std::ostringstream manifest, messages;
+        run_render({"--out", bmp_out.string(), "--jobs", "1", positions.string()}, in, manifest, messages);
+    }
+    std::vector<QImage> images;
+    for (int n = 1; n <= count; ++n)
+        for (const std::string& name : {snapshot_name(n), "QX" + padded_number(n, 3) + "-move.bmp"})
+            images.push_back(QImage(QString::fromStdString((bmp_out / name).string()), "BMP")
+                                 .convertToFormat(QImage::Format_RGB32));
+    const fs::path out = folder.path() / "png";
+    const Side ours{[&] {
+                        fs::create_directory(out);
+                        std::istringstream in;
+                        std::ostringstream manifest, messages;
+                        if (run_render({"--out", out.string(), "--format", "png", "--jobs", "1", positions.string()},
+                                       in, manifest, messages) != 0)
+                            std::fprintf(stderr, "boardmime-render failed: %s", messages.str().c_str());
+                    },
+                    count, [&] { fs::remove_all(out); }, true};
+    const Side qt{[&] {
+                      for (const QImage& image : images)
+                          keep(qt_write(image, "PNG"));
+                  },
+                  count, [] {}, true};
+    print_pair("render_png_vs_qt", measure(ours, qt, budget));
+}
+
 // boardmime-render's whole run, as a user starts it, on the same 2 000 random positions as PNG
 // with --jobs 1 and --jobs 2: reading, drawing, encoding, writing and the flush at the end. A run
 // takes tens of seconds, so there are three rounds, in alternating order, each into a new empty
@@ -339,18 +415,7 @@ void render_goals()
 {
     ScratchFolder folder;
     const fs::path positions = folder.path() / "positions.txt";
-    {
-        std::FILE* file = std::fopen(positions.c_str(), "w");
-        std::mt19937 random(14);
-        for (int i = 0; i < 2000; ++i) {
-            std::string line;
-            for (int cell = 0; cell < 64; ++cell)
-                line += "XO-"[random() % 3];
-            line += random() % 2 ? " X\n" : " O\n";
-            std::fputs(line.c_str(), file);
-        }
-        std::fclose(file);
-    }
+    write_random_positions(positions, 2000, 14);
     int run_number = 0;
     const auto render_with = [&](const char* jobs) {
         const fs::path out = folder.path() / ("out" + std::to_string(++run_number));
@@ -402,9 +467,74 @@ void render_goals()
                 quantile(ratios, 0.5)});
 }
 
+// A mid-game snapshot as the window saves it: the position after `moves` random legal moves.
+Picture game_picture(int moves, std::mt19937& random)
+{
+    Position position = start_position();
+    for (int i = 0; i < moves && !is_game_over(position); ++i) {
+        const auto legal = legal_moves(position, position.to_move);
+        if (legal.empty()) {
+            position.to_move = opponent(position.to_move);
+            continue;
+        }
+        position = play(position, legal[random() % legal.size()]);
+    }
+    Board board = cleared_start_board(default_text_dpi);
+    draw_position(board, position, Banner::none);
+    return board.picture;
+}
+
+// boardmime-read's reading of one BMP snapshot (load, decode, every check) against our own load
+// of it; then its whole run over a 10 000-picture series with --jobs 2 against --jobs 1. The series
+// is 50 rendered snapshots hard-linked under 10 000 names: 7.9 GB of distinct files would measure
+// the disk, not the reader.
+void read_goals(double budget)
+{
+    std::mt19937 random(21);
+    ScratchFolder folder;
+    const fs::path snapshot = folder.path() / "snapshot.bmp";
+    save_picture(snapshot, game_picture(30, random), BmpDepth::rgb24, Placement::replace);
+    const WindowLooks looks = window_looks(default_text_dpi);
+    print_pair("read_vs_load", measure({[&] { keep(read_picture_file(snapshot, looks)); }},
+                                       {[&] { keep(load_picture(snapshot)); }}, budget));
+
+    const fs::path series = folder.path() / "series";
+    fs::create_directory(series);
+    std::vector<fs::path> distinct;
+    for (int i = 0; i < 50; ++i) {
+        distinct.push_back(folder.path() / ("game" + std::to_string(i) + ".bmp"));
+        save_picture(distinct.back(), game_picture(int(random() % 60), random), BmpDepth::rgb24, Placement::replace);
+    }
+    for (int n = 1; n <= 10000; ++n)
+        fs::create_hard_link(distinct[std::size_t(n) % distinct.size()], series / snapshot_name(n));
+    const auto read_with = [&](const char* jobs) {
+        std::ostringstream table, messages;
+        const auto start = Clock::now();
+        const int status = run_read({series.string(), "--jobs", jobs}, table, messages);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (status != 0)
+            std::fprintf(stderr, "boardmime-read failed: %s", messages.str().c_str());
+        return seconds;
+    };
+    std::vector<double> one, two, ratios;
+    for (int round = 0; round < 3; ++round) {
+        if (round % 2 == 0) {
+            one.push_back(read_with("1"));
+            two.push_back(read_with("2"));
+        } else {
+            two.push_back(read_with("2"));
+            one.push_back(read_with("1"));
+        }
+        ratios.push_back(two.back() / one.back());
+    }
+    print_pair("read_jobs2_vs_jobs1",
+               {*std::min_element(two.begin(), two.end()), *std::min_element(one.begin(), one.end()),
+                quantile(ratios, 0.5)});
+}
+
 // Reading a WTHOR year against reading the same games written as move lists, each replayed
 // without pictures: the binary records and the score check must cost no more than the text.
-void reading_goals(double budget)
+void archive_reading_goals(double budget)
 {
     const ReadingSides sides = reading_sides();
     print_pair("wthor_read_vs_move_list", measure({sides.wthor}, {sides.move_list}, budget));
@@ -427,7 +557,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const double budget = argc > 1 ? std::stod(argv[1]) : 0.6;
-    // Groups named after the budget run alone, for measuring one change: codec files window click render reading.
+    // Groups named after the budget run alone, for measuring one change: codec files window click
+    // render_png render read archives.
     const std::vector<std::string> only(argv + std::min(argc, 2), argv + argc);
     const auto wanted = [&](const char* group) {
         return only.empty() || std::find(only.begin(), only.end(), group) != only.end();
@@ -440,9 +571,13 @@ int main(int argc, char** argv)
         boardmime::window_goals(budget);
     if (wanted("click"))
         boardmime::window_click_goal(budget);
+    if (wanted("render_png"))
+        boardmime::render_png_goal(budget);
     if (wanted("render"))
         boardmime::render_goals();
-    if (wanted("reading"))
-        boardmime::reading_goals(budget);
+    if (wanted("read"))
+        boardmime::read_goals(budget);
+    if (wanted("archives"))
+        boardmime::archive_reading_goals(budget);
     return 0;
 }

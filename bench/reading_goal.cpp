@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <random>
+#include <sstream>
 
 namespace boardmime {
 
@@ -59,7 +60,8 @@ std::string move_list_file(const std::vector<std::vector<Square>>& games)
 // Reads a whole input and replays every game; the number of positions, or -1 after any error.
 long read_and_replay(const std::string& name, const std::string& bytes)
 {
-    InputReader reader(name);
+    std::istringstream in(bytes);
+    InputReader reader(in, name);
     long positions = 0;
     const auto replay_all = [&](const std::vector<InputItem>& items) {
         for (const auto& item : items) {
@@ -71,7 +73,8 @@ long read_and_replay(const std::string& name, const std::string& bytes)
                 positions = -1'000'000'000;
         }
     };
-    replay_all(reader.feed(bytes));
+    while (const auto items = reader.next())
+        replay_all(*items);
     replay_all(reader.finish());
     return positions;
 }

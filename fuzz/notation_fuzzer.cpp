@@ -5,10 +5,17 @@
 // that breaks the readers' promises is a finding.
 #include "positions/archive.h"
 #include "positions/notation.h"
+#include "positions/notation_input.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <istream>
+#include <span>
+#include <sstream>
+#include <streambuf>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -66,20 +73,48 @@ void check_items(const std::vector<boardmime::InputItem>& items)
     }
 }
 
-// The whole input through InputReader, in one piece or in pieces of `piece` bytes.
-std::vector<boardmime::InputItem> read_input(std::string_view bytes, const std::string& name, std::size_t piece)
+// A stream buffer that hands its bytes out `piece` at a time, as a pipe may.
+class PieceBuffer : public std::streambuf {
+public:
+    PieceBuffer(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (at_ == bytes_.size())
+            return traits_type::eof();
+        const std::size_t size = std::min(piece_, bytes_.size() - at_);
+        setg(bytes_.data() + at_, bytes_.data() + at_, bytes_.data() + at_ + size);
+        at_ += size;
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::string bytes_;
+    std::size_t piece_;
+    std::size_t at_ = 0;
+};
+
+// The whole input through InputReader, handed out `piece` bytes at a time.
+std::vector<boardmime::InputItem> read_input(std::string_view bytes, const std::string& name, std::size_t piece,
+                                             std::size_t max_bytes = boardmime::max_line_bytes)
 {
     using namespace boardmime;
     // Beside a .wtb name, the input's own bytes stand in for the players' names.
     const std::string own(bytes);
-    InputReader reader(name, [&](std::string_view file) -> std::optional<std::string> {
-        if (file == "WTHOR.JOU")
-            return own;
-        return std::nullopt;
-    });
+    PieceBuffer buffer(bytes, piece);
+    std::istream in(&buffer);
+    InputReader reader(
+        in, name,
+        [&](std::string_view file) -> std::optional<std::string> {
+            if (file == "WTHOR.JOU")
+                return own;
+            return std::nullopt;
+        },
+        max_bytes);
     std::vector<InputItem> items;
-    for (std::size_t at = 0; at < bytes.size(); at += piece)
-        for (auto& item : reader.feed(bytes.substr(at, piece)))
+    while (auto more = reader.next())
+        for (auto& item : *more)
             items.push_back(std::move(item));
     for (auto& item : reader.finish())
         items.push_back(std::move(item));
@@ -107,25 +142,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& result : reader.finish())
         check(result, last_line, lines);
 
-    // As a whole input: the form found from the bytes, the same however the bytes are cut up.
+    // The renderer's path: a stream whose lines end in LF, CR or CRLF, with a small bound so that
+    // lines past it come often. It must end, and no line number may pass the lines there are.
+    std::size_t any_end_lines = 0;
+    std::string_view left = text;
+    for (bool more = true; more; ++any_end_lines)
+        boardmime::take_line(left, more);
+    std::istringstream in{std::string(text)};
+    boardmime::NotationInput input(in, 64);
+    last_line = 0;
+    while (const auto results = input.next())
+        for (const auto& result : *results)
+            check(result, last_line, any_end_lines);
+    for (const auto& result : input.finish())
+        check(result, last_line, any_end_lines);
+
+    // As a whole input: the form found from the bytes, the same however the bytes come in.
     const auto whole = read_input(text, "-", text.size() + 1);
     check_items(whole);
     if (read_input(text, "-", 1 + (size ? data[0] % 13 : 0)) != whole)
         std::abort();
-    // As a .wtb file, which the name alone makes WTHOR.
+    // With a small bound, so that lines past it come often; and as a .wtb file, which the name
+    // alone makes WTHOR.
+    check_items(read_input(text, "-", 4096, 64));
     check_items(read_input(text, "input.wtb", 4096));
     // The PGN and CSV readers on any text, whatever detection would choose.
     {
         boardmime::PgnReader pgn;
         boardmime::GameListReader list;
-        std::string_view rest = text;
-        for (;;) {
-            const std::size_t newline = rest.find('\n');
-            pgn.feed(rest.substr(0, newline));
-            list.feed(rest.substr(0, newline));
-            if (newline == std::string_view::npos)
-                break;
-            rest.remove_prefix(newline + 1);
+        std::string_view remaining = text;
+        for (bool more = true; more;) {
+            const std::string_view line = boardmime::take_line(remaining, more);
+            pgn.feed(line);
+            list.feed(line);
         }
         pgn.finish();
         list.finish();

@@ -8,7 +8,9 @@ work=${1:?usage: fuzz/run.sh work-dir [seconds]}
 seconds=${2:-60}
 suite=$root/tests/fixtures/bmpsuite
 
-fuzzer=$("$root/fuzz/build.sh" "$work")
+# The fuzz targets share one build folder; another run may be building in it.
+mkdir -p "$work"
+fuzzer=$(flock "$work/.build-lock" "$root/fuzz/build.sh" "$work")
 rm -rf "$work/seeds" "$work/corpus" "$work/artifacts"
 mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
 cp "$suite"/g/*.bmp "$suite"/q/*.bmp "$suite"/b/*.bmp "$work/seeds/"

@@ -7,7 +7,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=${1:?usage: fuzz/run_notation.sh work-dir [seconds]}
 seconds=${2:-20}
 
-fuzzer=$("$root/fuzz/build.sh" "$work" notation)
+# The fuzz targets share one build folder; another run may be building in it.
+mkdir -p "$work"
+fuzzer=$(flock "$work/.build-lock" "$root/fuzz/build.sh" "$work" notation)
 rm -rf "$work/notation-seeds" "$work/notation-corpus" "$work/notation-artifacts"
 mkdir -p "$work/notation-seeds" "$work/notation-corpus" "$work/notation-artifacts"
 cp "$root"/tests/fixtures/notation/* "$work/notation-seeds/"

@@ -14,4 +14,10 @@ Board initial_board(int text_dpi)
 
 Colour builtin_panel_colour() { return builtin_pictures().image5.pixel(1, 1); }
 
+void note_edit(Board& board)
+{
+    if (!board.picture.changed().empty())
+        board.shown.edited = true;
+}
+
 } // namespace boardmime

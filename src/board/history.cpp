@@ -83,7 +83,7 @@ void History::clear()
 History::Side History::side_of(const Board& board)
 {
     const Picture& picture = board.picture;
-    return {board.last_count, board.turn, picture.state, picture.resolution, picture.transparent};
+    return {board.last_count, board.turn, picture.state, picture.resolution, picture.transparent, board.shown};
 }
 
 void History::sync(const Board& board)
@@ -165,8 +165,9 @@ bool History::push(Step step, bool changed)
     return true;
 }
 
-bool History::apply(const Step& step, bool forward, Board& board)
+bool History::apply(const Step& step, Direction direction, Board& board)
 {
+    const bool forward = direction == Direction::redo;
     Picture& picture = board.picture;
     if (step.whole_before) {
         picture = forward ? *step.whole_after : *step.whole_before;
@@ -197,6 +198,7 @@ bool History::apply(const Step& step, bool forward, Board& board)
     board.last_count = side.board_state;
     // Set directly: the turn setter would draw the indicators again.
     board.turn = side.turn;
+    board.shown = side.shown;
     return true;
 }
 
@@ -204,7 +206,7 @@ bool History::undo(Board& board)
 {
     if (!can_undo())
         return false;
-    if (!apply(steps_[position_ - 1], false, board))
+    if (!apply(steps_[position_ - 1], Direction::undo, board))
         return false;
     --position_;
     return true;
@@ -214,7 +216,7 @@ bool History::redo(Board& board)
 {
     if (!can_redo())
         return false;
-    if (!apply(steps_[position_], true, board))
+    if (!apply(steps_[position_], Direction::redo, board))
         return false;
     ++position_;
     return true;

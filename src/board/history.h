@@ -14,7 +14,8 @@ namespace boardmime {
 // picture changed size (a reload of another picture), which keeps both pictures whole. The steps
 // together never hold more than the byte limit; the oldest go first to make room. Undo and redo
 // bring back the picture (pixels, drawing state, resolution), what the last recount read and the
-// side to move; the snapshot number, the pointer and the files are not part of a step.
+// side to move, and which snapshot the picture shows; the pointer and the files are not part of a
+// step.
 class History {
 public:
     static constexpr std::size_t default_byte_limit = std::size_t(64) << 20;
@@ -55,6 +56,7 @@ private:
         DrawingState drawing;
         Resolution resolution;
         bool transparent = false;
+        ShownSnapshot shown;
     };
     struct Tile {
         Rect area;
@@ -72,9 +74,12 @@ private:
         std::size_t bytes = 0;
     };
 
-    bool apply(const Step& step, bool forward, Board& board);
+    // Which side of a step apply puts on the board.
+    enum class Direction { undo, redo };
+    bool apply(const Step& step, Direction direction, Board& board);
     static Side side_of(const Board& board);
-    // Whether a step changes more than the drawing state, which alone makes no step.
+    // Whether a step changes more than the drawing state or which snapshot is shown, which alone
+    // make no step: a Save that leaves the picture as it was is nothing to undo.
     static bool sides_differ(const Side& before, const Side& after);
     // Adds a step; false when it changed nothing.
     bool push(Step step, bool changed);

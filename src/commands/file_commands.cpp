@@ -3,30 +3,37 @@
 #include "board/centre_discs.h"
 #include "board/move_data.h"
 #include "board/turn.h"
-#include "commands/start_up.h"
 #include "files/picture_file.h"
 
 namespace boardmime {
 
-void save_snapshot(Program& program) { save_next_snapshot(program.series, program.board.picture); }
+std::filesystem::path save_snapshot(Program& program)
+{
+    save_next_snapshot(program.series, program.board.picture);
+    program.board.shown = {program.series.number, false};
+    return program.series.folder / snapshot_name(program.series.number);
+}
 
-void make_templates(Program& program)
+std::array<std::filesystem::path, 2> write_templates(Program& program)
 {
     Board& board = program.board;
     const std::filesystem::path& folder = program.series.folder;
     paint_out_centre_discs(board.picture, board.panel_colour);
+    board.shown.edited = true;
+    const std::array<std::filesystem::path, 2> written{folder / "QX000W.bmp", folder / "QX000B.bmp"};
     set_turn(board, Turn::white);
-    save_picture(folder / "QX000W.bmp", board.picture, BmpDepth::rgb24, Placement::replace);
+    save_picture(written[0], board.picture, BmpDepth::rgb24, Placement::replace);
     set_turn(board, Turn::black);
-    save_picture(folder / "QX000B.bmp", board.picture, BmpDepth::rgb24, Placement::replace);
-    start_up(program);
+    save_picture(written[1], board.picture, BmpDepth::rgb24, Placement::replace);
+    return written;
 }
 
-void write_move_data(const Program& program)
+std::filesystem::path write_move_data(const Program& program)
 {
     // The display is true-colour, so the picture is written as a new picture of its format would be.
-    save_picture(program.series.folder / "MoveData.bmp", render_move_data(program.board.last_count), BmpDepth::rgb32,
-                 Placement::replace);
+    const std::filesystem::path path = program.series.folder / "MoveData.bmp";
+    save_picture(path, render_move_data(program.board.last_count), BmpDepth::rgb32, Placement::replace);
+    return path;
 }
 
 } // namespace boardmime

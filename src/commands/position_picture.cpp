@@ -28,7 +28,7 @@ Board cleared_start_board(int text_dpi)
     return board;
 }
 
-void draw_position(Board& board, const Position& position, bool banner)
+void draw_position(Board& board, const Position& position, Banner banner)
 {
     // Discs never overlap each other or the indicators, so stamping one colour at a time gives
     // the pixels of any order of clicks.
@@ -48,7 +48,7 @@ void draw_position(Board& board, const Position& position, bool banner)
         }
     }
     set_turn(board, position.to_move);
-    if (banner)
+    if (banner == Banner::stamp)
         show_result(board);
 }
 
@@ -62,7 +62,9 @@ void paste_position(Board& board, std::string_view text)
     if (const auto* reason = std::get_if<std::string>(&parsed))
         throw UserError("The text pasted is no position: " + *reason);
     Board pasted = cleared_start_board(board.text_dpi);
-    draw_position(pasted, std::get<Position>(parsed), false);
+    draw_position(pasted, std::get<Position>(parsed), Banner::none);
+    // The series goes on from the snapshot shown before; the picture is no longer that snapshot.
+    pasted.shown = {board.shown.number, true};
     board = std::move(pasted);
     // The whole picture is new, so every part of it must reach the screen.
     board.picture.mark_changed(board.picture.bounds());

@@ -1,5 +1,6 @@
 #include "files/atomic_write.h"
 
+#include "files/temporaries.h"
 #include "picture/error.h"
 
 #include <atomic>
@@ -32,18 +33,14 @@ public:
     TemporaryFile(const std::filesystem::path& target, const std::filesystem::path& shown)
     {
         const std::filesystem::path folder = folder_of(target);
-        // Hidden, beside the target, so the final move stays within one file system. Created with
+        // Hidden, beside the target, so the final move stays within one file system, and named
+        // with our process id, so that the temporaries of a killed run can be told. Created with
         // the usual 0666 less the umask, as any file the user writes, and never over another file.
         // Atomic: files may be written from several threads.
         static std::atomic<unsigned> serial = 0;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = ".";
-            name += target.filename().string();
-            name += '.';
-            name += std::to_string(::getpid());
-            name += '-';
-            name += std::to_string(++serial);
-            const std::string candidate = (folder / name).string();
+            const std::string candidate =
+                (folder / temporary_name(target.filename().string(), ::getpid(), ++serial)).string();
             fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0) {
                 path_ = candidate;
@@ -119,8 +116,10 @@ int move_if_free(const std::string& from, const std::filesystem::path& path, boo
     if (!unsupported(errno))
         return errno;
     // Nor hard links (many network and FUSE mounts): an exclusive create reserves the name, and
-    // the finished file replaces only that reservation.
-    const int reservation = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // the finished file replaces only that reservation. The reservation has no permissions, so a
+    // kill before the move leaves a mark that remove_stale_temporaries knows: it then moves the
+    // finished temporary, named with the dead process, onto it.
+    const int reservation = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0);
     if (reservation < 0)
         return errno;
     ::close(reservation);
@@ -132,6 +131,25 @@ int move_if_free(const std::string& from, const std::filesystem::path& path, boo
     return error;
 }
 
+// Anyone may place a link in a sticky folder that everyone may write (/tmp), to send a write of
+// ours anywhere. The kernel follows such a link only for its owner or the folder's owner
+// (fs.protected_symlinks), but our rename onto the link's target is no following of it, so the
+// same rule is applied here.
+void refuse_planted_link(const std::filesystem::path& link, const struct stat& link_info,
+                         const std::filesystem::path& shown)
+{
+    struct stat folder {};
+    if (::stat(folder_of(link).c_str(), &folder) != 0)
+        return; // the write itself will fail and say why
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    if (!shared || link_info.st_uid == folder.st_uid || link_info.st_uid == ::geteuid())
+        return;
+    throw UserError(
+        "Cannot write \"" + display_name(shown) + "\": \"" + display_name(link) +
+        "\" is a symbolic link that another user (uid " + std::to_string(link_info.st_uid) +
+        ") placed in a folder everyone may write to, so it is not followed; remove it or choose another folder");
+}
+
 // Where writing to `path` lands: the file at the end of any chain of symbolic links.
 std::filesystem::path follow_links(const std::filesystem::path& path)
 {
@@ -140,6 +158,7 @@ std::filesystem::path follow_links(const std::filesystem::path& path)
         struct stat info {};
         if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return at;
+        refuse_planted_link(at, info, path);
         std::error_code error;
         const std::filesystem::path target = std::filesystem::read_symlink(at, error);
         if (error)
@@ -166,7 +185,18 @@ int flush_folder(const std::filesystem::path& folder)
 std::string display_name(const std::filesystem::path& path)
 {
     // Files in the current directory are named as the user knows them, without "./".
-    return path.parent_path() == "." ? path.filename().string() : path.string();
+    std::string name = path.parent_path() == "." ? path.filename().string() : path.string();
+    // A path of thousands of characters would make a message no one can read: its start and its
+    // end, which names the file, are kept.
+    constexpr std::size_t head = 60, tail = 120;
+    if (name.size() <= head + tail + 30)
+        return name;
+    std::size_t cut_from = head, cut_to = name.size() - tail;
+    while (cut_from > 0 && (static_cast<unsigned char>(name[cut_from]) & 0xC0) == 0x80)
+        --cut_from; // not inside a character
+    while (cut_to < name.size() && (static_cast<unsigned char>(name[cut_to]) & 0xC0) == 0x80)
+        ++cut_to;
+    return name.substr(0, cut_from) + "…" + name.substr(cut_to);
 }
 
 namespace {

@@ -23,7 +23,8 @@ enum class Durability {
 // no reader ever sees a partial file and a failed write leaves what was there untouched.
 // Returns false only for Placement::only_if_free when the name was taken meanwhile.
 // Placement::replace refuses a file the user may not write, keeps the mode of the file it
-// replaces, and writes through a symbolic link to its target, beside that target.
+// replaces, and writes through a symbolic link to its target, beside that target, unless another
+// user placed the link in a shared sticky folder such as /tmp (the kernel's rule for links there).
 // Throws UserError naming the file and the reason; the temporary file is removed on every failure.
 bool write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            Placement placement, Durability durability = Durability::flush_now);
@@ -39,7 +40,8 @@ bool write_file_atomically(const std::filesystem::path& path, const std::functio
 // Throws UserError naming the file or folder that failed.
 void flush_to_disk(std::span<const std::filesystem::path> files, const std::filesystem::path& folder);
 
-// A file's name as messages show it: without "./" for files in the current directory.
+// A file's name as messages show it: without "./" for files in the current directory, and a
+// path of more than 210 bytes cut in the middle to its start and its end, joined by "…".
 std::string display_name(const std::filesystem::path& path);
 
 // Reads a whole regular file of at most `max_size` bytes. Throws UserError naming the file and the reason.

@@ -1,6 +1,7 @@
 #include "png.h"
 
 #include "error.h"
+#include "png_palette.h"
 
 #include <libdeflate.h>
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -24,10 +27,19 @@ using Byte = std::uint8_t;
 constexpr std::array<Byte, 8> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t channels = 3;
 
-// Filtered rows of these flat-colour pictures are mostly runs of zeros; from level 7 libdeflate
-// searches deep enough past them to find the repeats a row or a cell away. Level 6 gives files a
-// quarter larger, level 8 takes three times as long for 5 % less.
-constexpr int compression_level = 7;
+// Levels of libdeflate, measured on the screenshot and the fixture positions (docs/performance.md).
+// Filtered rows are mostly runs of zeros, and only from level 7 does libdeflate search deep enough
+// past them to find the repeats a row or a cell away: level 6 gives files a quarter larger, level 8
+// takes three times as long for 5 % less. Unfiltered rows need no filtering pass and compress in
+// half the time; at level 6 their files are up to 3.6 % larger than a common writer's default, at
+// level 7 up to 2.6 %.
+constexpr int filtered_rgb_level = 7;
+constexpr int unfiltered_rgb_level = 7;
+// Palette rows, in either setting: the move-data pictures come out 6-15 % under optipng -o2 in
+// a fraction of a millisecond. Levels 8 and 9 take three times as long and are not smaller on
+// every picture; 10-12 take 10-200 ms.
+constexpr int indexed_level = 7;
+constexpr int max_level = 12;
 
 enum Filter : Byte { none = 0, sub = 1, up = 2, paeth = 4 };
 
@@ -49,12 +61,38 @@ Byte* finish_chunk(Byte* out, std::string_view type, std::size_t size)
     return out + 12 + size;
 }
 
+// A buffer kept for the thread, grown when a picture needs more and never zeroed: each use writes
+// every byte it reads. A fresh vector would clear up to a megabyte for each picture.
+class Scratch {
+public:
+    std::span<Byte> take(std::size_t size)
+    {
+        if (size > size_) {
+            data_.reset(new Byte[size]);
+            size_ = size;
+        }
+        return {data_.get(), size};
+    }
+
+private:
+    std::unique_ptr<Byte[]> data_;
+    std::size_t size_ = 0;
+};
+
+// Drops the fourth byte of each pixel, four pixels to three words where it can.
 void to_rgb(std::span<const Colour> row, Byte* out)
 {
-    for (Colour c : row) {
-        out[0] = c.red();
-        out[1] = c.green();
-        out[2] = c.blue();
+    std::size_t x = 0;
+    for (; x + 4 <= row.size(); x += 4) {
+        const std::uint32_t p0 = row[x].value, p1 = row[x + 1].value, p2 = row[x + 2].value, p3 = row[x + 3].value;
+        const std::uint32_t words[3] = {p0 | p1 << 24, p1 >> 8 | p2 << 16, p2 >> 16 | p3 << 8};
+        std::memcpy(out, words, sizeof words); // the host is little-endian
+        out += 12;
+    }
+    for (; x < row.size(); ++x) {
+        out[0] = row[x].red();
+        out[1] = row[x].green();
+        out[2] = row[x].blue();
         out += channels;
     }
 }
@@ -144,18 +182,18 @@ std::uint64_t score(const Byte* d, std::size_t n)
     return sum;
 }
 
-// The filter bytes and filtered rows that the IDAT stream compresses. Each row takes the filter
-// whose residuals score lowest.
-std::vector<Byte> filtered_rows(const Picture& picture)
+// The filter bytes and filtered rows that the IDAT stream compresses, in `scratch`. Each row takes
+// the filter whose residuals score lowest.
+std::span<const Byte> filtered_rows(const Picture& picture, Scratch& scratch)
 {
     using Residuals = void (*)(const Byte*, const Byte*, std::size_t, Byte*);
     constexpr std::array<std::pair<Filter, Residuals>, 4> filters = {
         {{none, residuals_none}, {sub, residuals_sub}, {up, residuals_up}, {paeth, residuals_paeth}}};
 
     const std::size_t n = std::size_t(picture.width()) * channels;
-    std::vector<Byte> out((n + 1) * std::size_t(picture.height()));
+    const std::span<Byte> out = scratch.take((n + 1) * std::size_t(picture.height()));
     std::vector<Byte> rows(2 * n, 0); // the row above the first is zeros
-    std::vector<Byte> scratch(n);
+    std::vector<Byte> candidate(n);
     Byte* row = rows.data();
     Byte* above = rows.data() + n;
     for (int y = 0; y < picture.height(); ++y) {
@@ -168,12 +206,12 @@ std::vector<Byte> filtered_rows(const Picture& picture)
         } else {
             std::uint64_t best = UINT64_MAX;
             for (const auto& [filter, residuals] : filters) {
-                residuals(row, above, n, scratch.data());
-                const std::uint64_t s = score(scratch.data(), n);
+                residuals(row, above, n, candidate.data());
+                const std::uint64_t s = score(candidate.data(), n);
                 if (s < best) {
                     best = s;
                     dest[0] = filter;
-                    std::memcpy(dest + 1, scratch.data(), n);
+                    std::memcpy(dest + 1, candidate.data(), n);
                 }
             }
         }
@@ -182,47 +220,131 @@ std::vector<Byte> filtered_rows(const Picture& picture)
     return out;
 }
 
+// Each row as it is, behind filter byte None.
+std::span<const Byte> unfiltered_rows(const Picture& picture, Scratch& scratch)
+{
+    const std::size_t n = std::size_t(picture.width()) * channels;
+    const std::span<Byte> out = scratch.take((n + 1) * std::size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        Byte* dest = out.data() + std::size_t(y) * (n + 1);
+        dest[0] = none;
+        to_rgb(picture.row(y), dest + 1);
+    }
+    return out;
+}
+
+// Palette rows stay unfiltered: the indices of neighbours are no nearer in value than their
+// colours are, so a filter only hides the repeats deflate finds (smaller in every measurement).
+std::span<const Byte> indexed_rows(const IndexedPixels& pixels, std::size_t width, int depth, Scratch& scratch)
+{
+    const std::size_t n = (width * std::size_t(depth) + 7) / 8;
+    const std::size_t height = pixels.indices.size() / width;
+    const std::span<Byte> out = scratch.take((n + 1) * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        Byte* dest = out.data() + y * (n + 1);
+        dest[0] = none;
+        pack_indices(pixels.indices.data() + y * width, width, depth, dest + 1);
+    }
+    return out;
+}
+
 struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-} // namespace
-
-std::vector<std::uint8_t> encode_png(const Picture& picture)
+// One compressor per thread and level: allocating one costs about as much as compressing a small picture.
+libdeflate_compressor& compressor(int level)
 {
-    if (picture.width() <= 0 || picture.height() <= 0)
-        throw UserError("a picture with no pixels cannot be saved as PNG");
-
-    // One compressor per thread: allocating one costs about as much as compressing a small picture.
-    thread_local const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(compression_level));
-    if (!compressor)
+    thread_local std::array<std::unique_ptr<libdeflate_compressor, CompressorDeleter>, max_level + 1> compressors;
+    auto& c = compressors.at(std::size_t(level));
+    if (!c)
+        c.reset(libdeflate_alloc_compressor(level));
+    if (!c)
         throw UserError("not enough memory to compress a PNG file");
+    return *c;
+}
 
-    const std::vector<Byte> raw = filtered_rows(picture);
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), raw.size());
+struct Header {
+    int bit_depth = 8;
+    Byte colour_type = 2; // RGB; 3 is a palette
+};
+
+// The file around the compressed rows: IHDR, a PLTE chunk when there is a palette, IDAT, IEND.
+std::vector<Byte> png_file(const Picture& picture, Header header, std::span<const Colour> palette,
+                           std::span<const Byte> raw, int level)
+{
+    libdeflate_compressor& c = compressor(level);
+    // Compressed into a buffer kept for the thread, then copied once into a file of the right size:
+    // the bound is the size of the rows, some twenty times the file.
+    thread_local Scratch scratch;
+    const std::span<Byte> compressed = scratch.take(libdeflate_zlib_compress_bound(&c, raw.size()));
+    const std::size_t idat_size = libdeflate_zlib_compress(&c, raw.data(), raw.size(), compressed.data(), compressed.size());
+    if (idat_size == 0 || idat_size > 0x7FFFFFFF) // a chunk holds less than 2 GiB
+        throw UserError("the picture is too large to save as PNG");
+
     constexpr std::size_t ihdr_size = 13;
     constexpr std::size_t chunk_overhead = 12;
-    std::vector<Byte> out(signature.size() + 3 * chunk_overhead + ihdr_size + bound);
+    const std::size_t plte_size = palette.size() * 3;
+    const std::size_t chunks = palette.empty() ? 3 : 4;
+    std::vector<Byte> out(signature.size() + chunks * chunk_overhead + ihdr_size + plte_size + idat_size);
     Byte* at = std::copy(signature.begin(), signature.end(), out.data());
 
     Byte* ihdr = at + 8;
     put_be32(ihdr, std::uint32_t(picture.width()));
     put_be32(ihdr + 4, std::uint32_t(picture.height()));
-    ihdr[8] = 8;  // bits per channel
-    ihdr[9] = 2;  // colour type: RGB
+    ihdr[8] = Byte(header.bit_depth);
+    ihdr[9] = header.colour_type;
     ihdr[10] = 0; // deflate
     ihdr[11] = 0; // adaptive filters
     ihdr[12] = 0; // not interlaced
     at = finish_chunk(at, "IHDR", ihdr_size);
 
-    const std::size_t compressed = libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), at + 8, bound);
-    if (compressed == 0 || compressed > 0x7FFFFFFF) // a chunk holds less than 2 GiB
-        throw UserError("the picture is too large to save as PNG");
-    at = finish_chunk(at, "IDAT", compressed);
+    if (!palette.empty()) {
+        Byte* entry = at + 8;
+        for (Colour colour : palette) {
+            entry[0] = colour.red();
+            entry[1] = colour.green();
+            entry[2] = colour.blue();
+            entry += 3;
+        }
+        at = finish_chunk(at, "PLTE", plte_size);
+    }
+
+    std::memcpy(at + 8, compressed.data(), idat_size);
+    at = finish_chunk(at, "IDAT", idat_size);
     at = finish_chunk(at, "IEND", 0);
-    out.resize(std::size_t(at - out.data()));
     return out;
+}
+
+} // namespace
+
+std::optional<PngCompression> png_compression_named(std::string_view name)
+{
+    if (name == "fast")
+        return PngCompression::fast;
+    if (name == "small")
+        return PngCompression::small;
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> encode_png(const Picture& picture, PngSettings settings)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        throw UserError("a picture with no pixels cannot be saved as PNG");
+
+    const bool fast = settings.compression == PngCompression::fast;
+    // The filter bytes and rows that IDAT compresses.
+    thread_local Scratch rows;
+    if (settings.colours == PngColours::indexed_when_few) {
+        if (const std::optional<IndexedPixels> indexed = index_colours(picture)) {
+            const int depth = index_bit_depth(indexed->palette.size());
+            return png_file(picture, {depth, 3}, indexed->palette,
+                            indexed_rows(*indexed, std::size_t(picture.width()), depth, rows), indexed_level);
+        }
+    }
+    if (fast)
+        return png_file(picture, {}, {}, unfiltered_rows(picture, rows), unfiltered_rgb_level);
+    return png_file(picture, {}, {}, filtered_rows(picture, rows), filtered_rgb_level);
 }
 
 } // namespace boardmime

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace boardmime {
 
@@ -61,15 +62,6 @@ std::string players(const std::string& black, const std::string& white)
     return (black.empty() ? "?" : black) + " - " + (white.empty() ? "?" : white);
 }
 
-std::string_view without_bom_and_cr(std::string_view line, bool first)
-{
-    if (first && line.starts_with("\xEF\xBB\xBF"))
-        line.remove_prefix(3);
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
-    return line;
-}
-
 bool is_significant(std::string_view line)
 {
     std::size_t at = 0;
@@ -106,6 +98,49 @@ std::string year_of_date(const std::string& date)
 // A PGN tag's value, empty for PGN's "?" (unknown).
 std::string known(std::string value) { return value == "?" ? std::string() : value; }
 
+// Reads from `in` until `bytes` holds `size` bytes; false when the input ends first, or reading
+// fails (see bad()).
+bool fill(std::istream& in, std::string& bytes, std::size_t size)
+{
+    if (bytes.size() >= size)
+        return true;
+    std::streambuf* const buffer = in.rdbuf();
+    if (!in.good() || buffer == nullptr)
+        return false;
+    const std::size_t had = bytes.size();
+    bytes.resize(size);
+    std::streamsize got = 0;
+    try {
+        got = buffer->sgetn(bytes.data() + had, std::streamsize(size - had));
+    } catch (...) {
+        in.setstate(std::ios::badbit);
+    }
+    bytes.resize(had + std::size_t(std::max<std::streamsize>(got, 0)));
+    if (bytes.size() < size)
+        in.setstate(std::ios::eofbit);
+    return bytes.size() == size;
+}
+
+// Reads `in` to its end; how many bytes it had left.
+std::size_t skip_rest(std::istream& in)
+{
+    std::streambuf* const buffer = in.rdbuf();
+    std::size_t count = 0;
+    char piece[4096];
+    while (in.good() && buffer != nullptr) {
+        std::streamsize got = 0;
+        try {
+            got = buffer->sgetn(piece, sizeof piece);
+        } catch (...) {
+            in.setstate(std::ios::badbit);
+        }
+        count += std::size_t(std::max<std::streamsize>(got, 0));
+        if (got < std::streamsize(sizeof piece))
+            in.setstate(std::ios::eofbit);
+    }
+    return count;
+}
+
 } // namespace
 
 std::optional<InputForm> detect_form(std::string_view file_name, std::string_view head, bool complete)
@@ -128,21 +163,20 @@ std::optional<InputForm> detect_form(std::string_view file_name, std::string_vie
                    : InputForm::binary;
     }
 
-    // The first two significant lines; the last may be unfinished only when the input is complete.
+    // The first two significant lines, ended as LineReader ends them; the last may be unfinished
+    // only when the input is complete.
     std::vector<std::string_view> lines;
     std::string_view rest = head;
     bool first = true;
-    while (lines.size() < 2) {
-        const std::size_t newline = rest.find('\n');
-        if (newline == std::string_view::npos && !complete)
+    for (bool more = true; more && lines.size() < 2;) {
+        std::string_view line = take_line(rest, more);
+        if (!more && !complete)
             break;
-        const std::string_view line = without_bom_and_cr(rest.substr(0, newline), first);
+        if (first && line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);
         first = false;
         if (is_significant(line))
             lines.push_back(line);
-        if (newline == std::string_view::npos)
-            break;
-        rest.remove_prefix(newline + 1);
     }
     const bool all_seen = complete || lines.size() == 2;
     if (lines.empty())
@@ -165,88 +199,120 @@ std::optional<InputForm> detect_form(std::string_view file_name, std::string_vie
     return InputForm::notation;
 }
 
-InputReader::InputReader(std::string file_name, ReadBeside read_beside)
-    : file_name_(std::move(file_name)), read_beside_(std::move(read_beside))
+InputReader::InputReader(std::istream& in, std::string file_name, ReadBeside read_beside, std::size_t max_bytes)
+    : in_(in), file_name_(std::move(file_name)), read_beside_(std::move(read_beside)), max_bytes_(max_bytes)
 {
 }
 
-std::vector<InputItem> InputReader::feed(std::string_view bytes)
+void InputReader::find_form()
 {
+    form_ = detect_form(file_name_, {}, false);
+    std::streambuf* const buffer = in_.rdbuf();
+    using Traits = std::streambuf::traits_type;
+    // A byte at a time, and looked at again only where the form can change (a significant line's
+    // end, the header's 16th byte), so that what a terminal gives is taken as soon as it tells.
+    std::size_t line_start = 0;
+    while (!form_) {
+        int c = Traits::eof();
+        if (in_.good() && buffer != nullptr) {
+            try {
+                c = buffer->sbumpc();
+            } catch (...) {
+                in_.setstate(std::ios::badbit);
+            }
+        }
+        if (c == Traits::eof()) {
+            in_.setstate(std::ios::eofbit);
+            form_ = detect_form(file_name_, head_, true);
+            break;
+        }
+        head_ += Traits::to_char_type(c);
+        bool significant_end = false;
+        if (c == '\n' || c == '\r') {
+            significant_end = is_significant(std::string_view(head_).substr(line_start, head_.size() - 1 - line_start));
+            line_start = head_.size();
+        }
+        if (significant_end || head_.size() == wthor_header_size)
+            form_ = detect_form(file_name_, head_, false);
+        else if (head_.size() > max_bytes_)
+            // Lines that long are not read anyway; what the head holds decides.
+            form_ = detect_form(file_name_, head_, true);
+    }
+}
+
+std::optional<std::vector<InputItem>> InputReader::next()
+{
+    if (ended_)
+        return std::nullopt;
     if (form_)
-        return take(bytes);
-    pending_.append(bytes);
-    // The form can change only with a line's end or the header's 16th byte: looking again at
-    // every byte would take time that grows with the square of a long first line.
-    const bool header_complete =
-        pending_.size() >= wthor_header_size && pending_.size() - bytes.size() < wthor_header_size;
-    if (bytes.find('\n') == std::string_view::npos && !header_complete)
-        return {};
-    form_ = detect_form(file_name_, pending_, false);
-    if (!form_)
-        return {};
-    std::string head = std::move(pending_);
-    pending_.clear();
-    return take(head);
+        return *form_ == InputForm::wthor ? next_wthor() : next_text();
+    find_form();
+    std::vector<InputItem> items;
+    switch (*form_) {
+    case InputForm::wthor_names:
+        refused_ = ended_ = true;
+        items.push_back(InputError{input_label(file_name_) +
+                                   " holds the names of a WTHOR database; give one of its .wtb game files"});
+        break;
+    case InputForm::binary:
+        refused_ = ended_ = true;
+        items.push_back(InputError{input_label(file_name_) +
+                                   " is neither text nor a WTHOR game file (one whose header is unusual is read "
+                                   "when named *.wtb); nothing was read"});
+        break;
+    case InputForm::wthor:
+        break;
+    case InputForm::notation:
+        notation_.emplace(in_, max_bytes_, std::exchange(head_, {}));
+        break;
+    default:
+        lines_.emplace(in_, max_bytes_, std::exchange(head_, {}));
+        break;
+    }
+    return items;
+}
+
+std::optional<std::vector<InputItem>> InputReader::next_text()
+{
+    std::vector<InputItem> items;
+    if (notation_) {
+        auto results = notation_->next();
+        if (!results) {
+            ended_ = true;
+            return std::nullopt;
+        }
+        add(std::move(*results), items);
+        return items;
+    }
+    if (!lines_->next(line_)) {
+        ended_ = true;
+        return std::nullopt;
+    }
+    ++line_number_;
+    // The line is still counted by the form's reader, as a blank one.
+    if (lines_->too_long())
+        items.push_back(InputError{"line " + std::to_string(line_number_) + ": " + too_long_reason(max_bytes_)});
+    if (*form_ == InputForm::pgn)
+        add(pgn_.feed(line_), items);
+    else
+        add(list_.feed(line_), items);
+    return items;
 }
 
 std::vector<InputItem> InputReader::finish()
 {
     std::vector<InputItem> items;
-    if (!form_) {
-        form_ = detect_form(file_name_, pending_, true);
-        std::string head = std::move(pending_);
-        pending_.clear();
-        items = take(head);
-    }
-    if (refused_)
+    if (!form_ || refused_)
         return items;
     if (*form_ == InputForm::wthor)
         wthor_end(items);
+    else if (notation_)
+        add(notation_->finish(), items);
+    else if (*form_ == InputForm::pgn)
+        add(pgn_.finish(), items);
     else
-        text_end(items);
+        add(list_.finish(), items);
     return items;
-}
-
-std::vector<InputItem> InputReader::take(std::string_view bytes)
-{
-    std::vector<InputItem> items;
-    if (refused_)
-        return items;
-    switch (*form_) {
-    case InputForm::wthor_names:
-        refused_ = true;
-        items.push_back(InputError{input_label(file_name_) +
-                                   " holds the names of a WTHOR database; give one of its .wtb game files"});
-        return items;
-    case InputForm::binary:
-        refused_ = true;
-        items.push_back(InputError{input_label(file_name_) +
-                                   " is neither text nor a WTHOR game file (one whose header is unusual is read "
-                                   "when named *.wtb); nothing was read"});
-        return items;
-    case InputForm::wthor:
-        pending_.append(bytes);
-        wthor_bytes(items);
-        return items;
-    default:
-        break;
-    }
-    for (;;) {
-        const std::size_t newline = bytes.find('\n');
-        if (newline == std::string_view::npos) {
-            pending_.append(bytes);
-            return items;
-        }
-        if (pending_.empty()) {
-            text_line(bytes.substr(0, newline), items);
-        } else {
-            pending_.append(bytes.substr(0, newline));
-            const std::string line = std::move(pending_);
-            pending_.clear();
-            text_line(line, items);
-        }
-        bytes.remove_prefix(newline + 1);
-    }
 }
 
 std::string InputReader::game_name(std::size_t number, const std::vector<std::string>& details) const
@@ -260,31 +326,6 @@ std::string InputReader::game_name(std::size_t number, const std::vector<std::st
         separator = ", ";
     }
     return cleaned(std::move(name));
-}
-
-void InputReader::text_line(std::string_view line, std::vector<InputItem>& items)
-{
-    if (*form_ == InputForm::pgn)
-        add(pgn_.feed(line), items);
-    else if (*form_ == InputForm::game_list)
-        add(list_.feed(line), items);
-    else
-        add(notation_.feed(line), items);
-}
-
-void InputReader::text_end(std::vector<InputItem>& items)
-{
-    if (!pending_.empty()) {
-        const std::string line = std::move(pending_);
-        pending_.clear();
-        text_line(line, items);
-    }
-    if (*form_ == InputForm::pgn)
-        add(pgn_.finish(), items);
-    else if (*form_ == InputForm::game_list)
-        add(list_.finish(), items);
-    else
-        add(notation_.finish(), items);
 }
 
 void InputReader::add(std::vector<PgnResult> results, std::vector<InputItem>& items) const
@@ -374,71 +415,82 @@ void InputReader::load_wthor_names(std::vector<InputItem>& items)
     load("WTHOR.TRN", wthor_tournament_size, "tournaments", tournaments_);
 }
 
-void InputReader::wthor_bytes(std::vector<InputItem>& items)
+std::optional<std::vector<InputItem>> InputReader::next_wthor()
 {
     const std::string file = input_label(file_name_);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(pending_.data());
-    std::size_t used = 0;
+    std::vector<InputItem> items;
     if (!wthor_header_) {
-        if (pending_.size() < wthor_header_size)
-            return;
+        if (!fill(in_, head_, wthor_header_size)) {
+            ended_ = true;
+            return std::nullopt;
+        }
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(head_.data());
         wthor_header_ = read_wthor_header(std::span<const std::uint8_t, wthor_header_size>(bytes, wthor_header_size));
+        head_.erase(0, wthor_header_size);
         if (const std::string refusal = wthor_games_refusal(*wthor_header_); !refusal.empty()) {
-            refused_ = true;
-            pending_.clear();
+            refused_ = ended_ = true;
             items.push_back(InputError{file + ": " + refusal + "; nothing was read"});
-            return;
+            return items;
         }
         load_wthor_names(items);
-        used = wthor_header_size;
+        return items;
+    }
+    if (games_ == wthor_header_->games) {
+        // Whatever follows the games is counted for the message, not kept.
+        trailing_ = head_.size() + skip_rest(in_);
+        head_.clear();
+        ended_ = true;
+        return std::nullopt;
+    }
+    if (!fill(in_, head_, wthor_game_size)) {
+        ended_ = true;
+        return std::nullopt;
     }
     const auto name_of = [](const std::vector<std::string>& names, int number, const char* what) {
         const auto at = std::size_t(number);
         return at < names.size() && !names[at].empty() ? names[at] : what + std::to_string(number);
     };
-    while (games_ < wthor_header_->games && pending_.size() - used >= wthor_game_size) {
-        const std::size_t number = ++games_;
-        const std::string place = game_prefix(file_name_) + "game " + std::to_string(number);
-        auto read = read_wthor_game(std::span<const std::uint8_t, wthor_game_size>(bytes + used, wthor_game_size));
-        used += wthor_game_size;
-        if (const auto* reason = std::get_if<std::string>(&read)) {
-            items.push_back(InputError{place + ": " + *reason + "; the game was not rendered"});
-            continue;
-        }
-        auto& game = std::get<WthorGame>(read);
-        NamedRecord named;
-        named.record = Record{number, Record::Kind::game, start_position(), std::move(game.moves), {}};
-        named.game = game_name(
-            number, {name_of(players_, game.black, "player ") + " - " + name_of(players_, game.white, "player "),
-                     name_of(tournaments_, game.tournament, "tournament "),
-                     wthor_header_->game_year ? std::to_string(wthor_header_->game_year) : std::string()});
-        named.place = place;
-        named.black_score = game.black_score;
-        items.push_back(std::move(named));
+    const std::size_t number = ++games_;
+    const std::string place = game_prefix(file_name_) + "game " + std::to_string(number);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(head_.data());
+    auto read = read_wthor_game(std::span<const std::uint8_t, wthor_game_size>(bytes, wthor_game_size));
+    head_.erase(0, wthor_game_size);
+    if (const auto* reason = std::get_if<std::string>(&read)) {
+        items.push_back(InputError{place + ": " + *reason + "; the game was not rendered"});
+        return items;
     }
-    pending_.erase(0, used);
+    auto& game = std::get<WthorGame>(read);
+    NamedRecord named;
+    named.record = Record{number, Record::Kind::game, start_position(), std::move(game.moves), {}};
+    named.game =
+        game_name(number, {name_of(players_, game.black, "player ") + " - " + name_of(players_, game.white, "player "),
+                           name_of(tournaments_, game.tournament, "tournament "),
+                           wthor_header_->game_year ? std::to_string(wthor_header_->game_year) : std::string()});
+    named.place = place;
+    named.black_score = game.black_score;
+    items.push_back(std::move(named));
+    return items;
 }
 
 void InputReader::wthor_end(std::vector<InputItem>& items)
 {
     const std::string file = input_label(file_name_);
     if (!wthor_header_) {
-        items.push_back(InputError{file + ": cut short in its 16-byte header (" + std::to_string(pending_.size()) +
+        items.push_back(InputError{file + ": cut short in its 16-byte header (" + std::to_string(head_.size()) +
                                    " bytes); nothing was read"});
         return;
     }
     const std::uint32_t announced = wthor_header_->games;
     const std::string of = " of the " + std::to_string(announced) + " its header announces";
-    if (games_ < announced && !pending_.empty())
+    if (games_ < announced && !head_.empty())
         items.push_back(InputError{file + ": cut short in game " + std::to_string(games_ + 1) + of + ": it has " +
-                                   std::to_string(pending_.size()) + " of the record's 68 bytes" +
+                                   std::to_string(head_.size()) + " of the record's 68 bytes" +
                                    (games_ + 1 < announced ? "; the later games are missing" : "")});
     else if (games_ < announced)
         items.push_back(InputError{file + ": cut short after game " + std::to_string(games_) + of});
-    else if (!pending_.empty())
-        items.push_back(InputError{file + ": " + std::to_string(pending_.size()) + " bytes follow the " +
+    else if (trailing_ > 0)
+        items.push_back(InputError{file + ": " + std::to_string(trailing_) + " bytes follow the " +
                                    std::to_string(announced) + " games its header announces; they were not read"});
-    pending_.clear();
 }
 
 std::variant<std::vector<Position>, std::string> play(const NamedRecord& named)

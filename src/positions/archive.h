@@ -1,12 +1,15 @@
 #pragma once
 
 #include "positions/game_list.h"
+#include "positions/lines.h"
 #include "positions/notation.h"
+#include "positions/notation_input.h"
 #include "positions/pgn.h"
 #include "positions/wthor.h"
 
 #include <cstddef>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +31,7 @@ enum class InputForm {
 
 // The form of an input from its name ("-" for standard input) and its first bytes, or nothing
 // while `head` is too short to tell (under 16 bytes, or lines still to come that decide) and
-// `complete` says more may come. The name decides only
+// `complete` says more may come. Lines end at LF, CR or CRLF. The name decides only
 // where the content has no mark of its own: `.wtb` (and WTHOR.JOU and .TRN) in any case. Else a
 // NUL in the first 16 bytes means binary, which is WTHOR when its header holds plausible values;
 // a first line (after blank and comment lines) that is a PGN tag pair means PGN; a first line
@@ -67,39 +70,50 @@ using InputItem = std::variant<NamedRecord, InputError>;
 // when there is none. May throw UserError when it is there but cannot be read.
 using ReadBeside = std::function<std::optional<std::string>(std::string_view name)>;
 
-// Reads an input of any form, fed as bytes in pieces of any size, and gives its records, named,
-// and its errors, in input order. The form is chosen from the first bytes (see detect_form).
+// Reads an input of any form from a stream and gives its records, named, and its errors, in
+// input order. The form is chosen from the first bytes (see detect_form). Text of every form is
+// read by lines as NotationInput reads it: LF, CR or CRLF ends them, a line over the bound is
+// reported and skipped, and notations that turn out to be no text are given up.
 class InputReader {
 public:
     // `file_name`: the input's name as given, "-" for standard input; its last part names the
-    // games. `read_beside` gives WTHOR's players and tournaments.
-    explicit InputReader(std::string file_name, ReadBeside read_beside = {});
+    // games. `read_beside` gives WTHOR's players and tournaments. `in` must outlive the reader.
+    InputReader(std::istream& in, std::string file_name, ReadBeside read_beside = {},
+                std::size_t max_bytes = max_line_bytes);
 
-    std::vector<InputItem> feed(std::string_view bytes);
-    // The end of the input: the last line, a game still open, a file cut short.
+    // What the next line or WTHOR record completed, often nothing; no value at the end of the
+    // input, or once the input was refused or given up. The caller checks the stream's bad() for
+    // a read failure.
+    std::optional<std::vector<InputItem>> next();
+    // The end of the input: a game still open, a file cut short.
     std::vector<InputItem> finish();
 
     // The form read, once the first bytes have told it.
     std::optional<InputForm> form() const { return form_; }
 
 private:
-    std::vector<InputItem> take(std::string_view bytes);
-    void text_line(std::string_view line, std::vector<InputItem>& items);
-    void text_end(std::vector<InputItem>& items);
+    void find_form();
+    std::optional<std::vector<InputItem>> next_text();
+    std::optional<std::vector<InputItem>> next_wthor();
     void add(std::vector<ReadResult> results, std::vector<InputItem>& items);
     void add(std::vector<PgnResult> results, std::vector<InputItem>& items) const;
     void add(std::vector<ListResult> results, std::vector<InputItem>& items) const;
-    void wthor_bytes(std::vector<InputItem>& items);
     void wthor_end(std::vector<InputItem>& items);
     void load_wthor_names(std::vector<InputItem>& items);
     std::string game_name(std::size_t number, const std::vector<std::string>& details) const;
 
+    std::istream& in_;
     std::string file_name_;
     ReadBeside read_beside_;
+    std::size_t max_bytes_;
     std::optional<InputForm> form_;
-    // Bytes held until the form is known, then a line not yet ended, or WTHOR bytes not yet read.
-    std::string pending_;
-    NotationReader notation_;
+    // The bytes read to find the form, then WTHOR bytes not yet read as a record.
+    std::string head_;
+    // Text: the notations' reader, or the lines of PGN and CSV.
+    std::optional<NotationInput> notation_;
+    std::optional<LineReader> lines_;
+    std::string line_;
+    std::size_t line_number_ = 0;
     PgnReader pgn_;
     GameListReader list_;
     std::size_t games_ = 0;
@@ -107,7 +121,10 @@ private:
     std::optional<WthorHeader> wthor_header_;
     std::vector<std::string> players_;
     std::vector<std::string> tournaments_;
-    // After a refusal, the rest of the input is not read.
+    // Bytes after the games its header announces.
+    std::size_t trailing_ = 0;
+    // The input has ended, or was refused (then nothing of it is read, nor reported at its end).
+    bool ended_ = false;
     bool refused_ = false;
 };
 

@@ -1,7 +1,9 @@
 #include "positions/notation.h"
 
+#include "picture/error.h"
+
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 
 namespace boardmime {
 
@@ -13,49 +15,11 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-// The cell spellings of the published formats: engines' X and O, GGF's '*', other tools' B and W.
-std::optional<CellCode> cell_code(char c)
+// Where text[at] is, counted in characters from 1 as the user sees them, not in bytes.
+std::string column(std::string_view text, std::size_t at)
 {
-    switch (c) {
-    case 'X':
-    case 'x':
-    case 'B':
-    case 'b':
-    case '*':
-        return CellCode::black;
-    case 'O':
-    case 'o':
-    case 'W':
-    case 'w':
-        return CellCode::white;
-    case '-':
-    case '.':
-        return CellCode::empty;
-    default:
-        return std::nullopt;
-    }
+    return "column " + std::to_string(characters_before(text, at) + 1);
 }
-
-std::optional<Turn> side_code(char c)
-{
-    const auto code = cell_code(c);
-    if (!code || *code == CellCode::empty)
-        return std::nullopt;
-    return *code == CellCode::black ? Turn::black : Turn::white;
-}
-
-// A character as messages quote it: control and non-ASCII bytes as \xNN, so a stray byte shows.
-std::string quoted(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F)
-        return std::string("'") + c + "'";
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "'\\x%02X'", byte);
-    return escaped;
-}
-
-std::string column(std::size_t index) { return "column " + std::to_string(index + 1); }
 
 std::size_t skip_blanks(std::string_view text, std::size_t at, std::size_t end)
 {
@@ -126,10 +90,10 @@ std::string wrong_count(std::string_view text, std::size_t begin, std::size_t en
     }
     const std::string found = "expected 64 cells, found " + std::to_string(cells);
     if (cells > cell_count)
-        return found + "; the 65th is at " + column(extra);
+        return found + "; the 65th is at " + column(text, extra);
     if (cells == 0)
         return found;
-    return found + ", the last at " + column(last);
+    return found + ", the last at " + column(text, last);
 }
 
 // 64 cells with blanks allowed between them, blanks, the side to move, in text[begin, end).
@@ -145,7 +109,7 @@ Parsed parse_board(std::string_view text, std::size_t begin, std::size_t end)
             continue;
         const auto code = cell_code(text[at]);
         if (!code)
-            return "unknown cell " + quoted(text[at]) + " at " + column(at);
+            return "unknown cell " + quoted_character(text, at) + " at " + column(text, at);
         position.cells[cells % 8][cells / 8] = *code;
         ++cells;
         last_cell = at;
@@ -155,24 +119,25 @@ Parsed parse_board(std::string_view text, std::size_t begin, std::size_t end)
     if (at == end) {
         if (side_code(text[last_cell]) && last_cell > begin && is_blank(text[last_cell - 1]))
             return wrong_count(text, begin, end);
-        return "missing the side to move at " + column(end) + ", after the cells";
+        return "missing the side to move at " + column(text, end) + ", after the cells";
     }
     if (!is_blank(text[at])) {
         if (side_code(text[at]) && at + 1 == end)
-            return "expected a space before the side to move at " + column(at);
+            return "expected a space before the side to move at " + column(text, at);
         if (cells_only(text, at, end))
             return wrong_count(text, begin, end);
-        return "expected a space and the side to move after the cells, found " + quoted(text[at]) + " at " + column(at);
+        return "expected a space and the side to move after the cells, found " + quoted_character(text, at) + " at " +
+               column(text, at);
     }
     at = skip_blanks(text, at, end);
     const auto side = side_code(text[at]);
     if (cells_only(text, at, end) && (!side || at + 1 < end))
         return wrong_count(text, begin, end);
     if (!side)
-        return "side to move must be X or O, found " + quoted(text[at]) + " at " + column(at);
+        return "side to move must be X or O, found " + quoted_character(text, at) + " at " + column(text, at);
     const std::size_t after = skip_blanks(text, at + 1, end);
     if (after < end)
-        return "unexpected " + quoted(text[after]) + " at " + column(after) + " after the side to move";
+        return "unexpected " + quoted_character(text, after) + " at " + column(text, after) + " after the side to move";
     position.to_move = *side;
     return position;
 }
@@ -195,10 +160,10 @@ Parsed ggf_board(std::string_view text, std::size_t begin, std::size_t close)
     while (digits < close && is_digit(text[digits]))
         ++digits;
     if (digits == at)
-        return "expected the board size 8 at " + column(at);
+        return "expected the board size 8 at " + column(text, at);
     if (text.substr(at, digits - at) != "8")
-        return "only 8 by 8 boards can be drawn, found size " + std::string(text.substr(at, digits - at)) + " at " +
-               column(at);
+        return "only 8 by 8 boards can be drawn, found size " + excerpt(text.substr(at, digits - at), 10) + " at " +
+               column(text, at);
     return parse_board(text, digits, close);
 }
 
@@ -213,7 +178,7 @@ std::variant<Record, std::string> ggf_board_line(std::string_view line, std::siz
         return *reason;
     const std::size_t after = skip_blanks(line, close + 1, end);
     if (after < end)
-        return "unexpected " + quoted(line[after]) + " at " + column(after) + " after the board";
+        return "unexpected " + quoted_character(line, after) + " at " + column(line, after) + " after the board";
     return Record{0, Record::Kind::position, std::get<Position>(parsed), {}, {}};
 }
 
@@ -233,7 +198,7 @@ std::variant<Record, std::string> ggf_game(std::string_view line, std::size_t be
         while (at < end && line[at] >= 'A' && line[at] <= 'Z')
             ++at;
         if (at == name_at || at >= end || line[at] != '[')
-            return "expected a property such as B[f5] at " + column(at < end && at != name_at ? at : name_at);
+            return "expected a property such as B[f5] at " + column(line, at < end && at != name_at ? at : name_at);
         const std::string_view name = line.substr(name_at, at - name_at);
         const std::size_t value_at = ++at;
         std::string value;
@@ -244,7 +209,7 @@ std::variant<Record, std::string> ggf_game(std::string_view line, std::size_t be
             value += line[at++];
         }
         if (at >= end)
-            return "missing ']' after " + std::string(name) + "[ at " + column(name_at);
+            return "missing ']' after " + excerpt(name, 20) + "[ at " + column(line, name_at);
         const std::size_t close = at++;
 
         if (name == "GM") {
@@ -252,7 +217,7 @@ std::variant<Record, std::string> ggf_game(std::string_view line, std::size_t be
             for (const char c : value)
                 game += lower(c);
             if (game != "othello")
-                return "not an Othello game: GM[" + value + "] at " + column(name_at);
+                return "not an Othello game: GM[" + excerpt(value) + "] at " + column(line, name_at);
         } else if (name == "BO") {
             const Parsed parsed = ggf_board(line, value_at, close);
             if (const auto* reason = std::get_if<std::string>(&parsed))
@@ -269,7 +234,7 @@ std::variant<Record, std::string> ggf_game(std::string_view line, std::size_t be
                 parsed.square = square_at(move, 0);
             } else if (!(starts_with_nocase(move, 0, "pass") && move.size() == 4) &&
                        !(starts_with_nocase(move, 0, "pa") && move.size() == 2)) {
-                return "unknown move " + std::string(name) + "[" + std::string(move) + "] at " + column(name_at);
+                return "unknown move " + std::string(name) + "[" + excerpt(move) + "] at " + column(line, name_at);
             }
             record.moves.push_back(parsed);
         } else if (name == "PB") {
@@ -306,7 +271,7 @@ std::variant<std::vector<Record>, std::string> ggf_games_line(std::string_view l
     std::vector<Record> games;
     while ((at = skip_blanks(line, at, end)) < end) {
         if (line.substr(at, 2) != "(;")
-            return "unexpected " + quoted(line[at]) + " at " + column(at) + " after the game record";
+            return "unexpected " + quoted_character(line, at) + " at " + column(line, at) + " after the game record";
         auto game = ggf_game(line, at, end, at);
         if (auto* reason = std::get_if<std::string>(&game)) {
             if (games.empty() && announced.value_or(1) == 1)
@@ -331,7 +296,8 @@ bool starts_ggf_games(std::string_view line, std::size_t at)
 
 bool starts_move_list(std::string_view line, std::size_t at)
 {
-    return is_digit(line[at]) || square_at(line, at) || starts_with_nocase(line, at, "pa");
+    // Move numbers start at 1: a leading '0' is a position with a wrong first cell.
+    return (is_digit(line[at]) && line[at] != '0') || square_at(line, at) || starts_with_nocase(line, at, "pa");
 }
 
 // The moves of text[begin, end): squares, passes and move numbers.
@@ -357,7 +323,7 @@ std::variant<std::vector<Move>, std::string> parse_moves(std::string_view line, 
             moves.push_back({});
             at += 2;
         } else {
-            return "unexpected " + quoted(line[at]) + " at " + column(at) + " in the move list";
+            return "unexpected " + quoted_character(line, at) + " at " + column(line, at) + " in the move list";
         }
     }
     if (moves.empty())
@@ -371,6 +337,26 @@ std::variant<Record, std::string> move_list_line(std::string_view line, std::siz
     if (auto* reason = std::get_if<std::string>(&moves))
         return std::move(*reason);
     return Record{0, Record::Kind::game, start_position(), std::move(std::get<std::vector<Move>>(moves)), {}};
+}
+
+// Whether the line starts with a word, letters with one at least that is no cell, as prose does:
+// it is then no position with a bad first cell.
+bool starts_with_word(std::string_view text, std::size_t begin)
+{
+    std::size_t end = begin;
+    while (end < text.size() && !is_blank(text[end]))
+        ++end;
+    while (end > begin && std::string_view(",.;:!?'\")").find(text[end - 1]) != std::string_view::npos)
+        --end;
+    bool other_than_cells = false;
+    for (std::size_t at = begin; at < end; ++at) {
+        const char c = text[at];
+        const bool letter = (lower(c) >= 'a' && lower(c) <= 'z') || static_cast<unsigned char>(c) >= 0x80;
+        if (!letter)
+            return false;
+        other_than_cells = other_than_cells || !cell_code(c);
+    }
+    return end - begin >= 2 && other_than_cells;
 }
 
 bool is_row(std::string_view text)
@@ -392,7 +378,7 @@ std::optional<Turn> side_line(std::string_view text)
     if (at >= text.size() || !side_code(text[at]))
         return std::nullopt;
     const std::size_t word = skip_blanks(text, at + 1, text.size());
-    if (word == at + 1 || text.substr(word, trim_end(text, word, text.size()) - word) != "to move")
+    if (word == at + 1 || text.substr(word, trim_end(text, word, text.size()) - word) != side_to_move_words)
         return std::nullopt;
     return side_code(text[at]);
 }
@@ -466,6 +452,8 @@ std::vector<ReadResult> NotationReader::feed(std::string_view line)
         parsed = ggf_board_line(line, begin, end);
     else if (starts_move_list(text, begin))
         parsed = move_list_line(line, begin, end);
+    else if (starts_with_word(text, begin))
+        parsed = "words, not a position or game: " + quoted_excerpt(text.substr(begin));
     else
         parsed = position_line(line, begin, end);
     if (auto* record = std::get_if<Record>(&parsed)) {
@@ -489,17 +477,30 @@ std::vector<ReadResult> NotationReader::finish()
                                           " of 8 cells; expected 8"}};
 }
 
+std::vector<ReadResult> NotationReader::skip(std::string reason)
+{
+    ++line_number_;
+    std::vector<ReadResult> results;
+    if (!rows_.empty())
+        results.push_back(finish().front());
+    results.push_back(NotationError{line_number_, std::move(reason)});
+    return results;
+}
+
+std::string too_long_reason(std::size_t max_bytes)
+{
+    return "the line is longer than " + grouped_number(max_bytes) + " bytes; it was not read";
+}
+
 std::vector<ReadResult> read_all(std::string_view text)
 {
     NotationReader reader;
     std::vector<ReadResult> results;
-    for (;;) {
-        const std::size_t newline = text.find('\n');
-        for (auto& result : reader.feed(text.substr(0, newline)))
+    for (bool more = true; more;) {
+        const std::string_view line = take_line(text, more);
+        for (auto& result :
+             line.size() > max_line_bytes ? reader.skip(too_long_reason(max_line_bytes)) : reader.feed(line))
             results.push_back(std::move(result));
-        if (newline == std::string_view::npos)
-            break;
-        text.remove_prefix(newline + 1);
     }
     for (auto& result : reader.finish())
         results.push_back(std::move(result));
@@ -546,9 +547,9 @@ std::variant<Position, std::string> parse_single(std::string_view text)
         records.push_back(&std::get<Record>(result));
     }
     if (records.empty())
-        return std::string("The text holds no position or game.");
+        return std::string("it holds no position or game");
     if (records.size() > 1)
-        return "The text holds " + std::to_string(records.size()) + " positions or games; only one can be shown.";
+        return "it holds " + std::to_string(records.size()) + " positions or games; only one can be shown";
     const auto positions = positions_of(*records.front());
     if (const auto* error = std::get_if<ReplayError>(&positions))
         return "line " + std::to_string(records.front()->line) + ": " + error->message();

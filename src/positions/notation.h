@@ -1,5 +1,6 @@
 #pragma once
 
+#include "positions/lines.h"
 #include "positions/position.h"
 #include "positions/rules.h"
 
@@ -38,6 +39,9 @@ struct NotationError {
 
 using ReadResult = std::variant<Record, NotationError>;
 
+// Why a line longer than `max_bytes` was not read.
+std::string too_long_reason(std::size_t max_bytes);
+
 // Reads the text forms of positions and games line by line:
 //  - a position line: 64 cells row by row from the top-left (black X x B b *, white O o W w,
 //    empty - .), spaces and tabs between them allowed, then blanks and the side to move in the
@@ -51,7 +55,8 @@ using ReadResult = std::variant<Record, NotationError>;
 //  - the window's board text: eight lines of eight cells, then "X to move" or "O to move".
 // '%' starts a comment to the end of the line (outside GGF records); blank lines and lines
 // starting with '#' are skipped; a byte-order mark before the first line and a carriage return at
-// the end of each line are ignored. Columns in reasons count the line's bytes from 1.
+// the end of each line are ignored. Columns in reasons count the line's characters from 1, and a
+// value quoted from the line is cut to a short excerpt with its length.
 class NotationReader {
 public:
     // Takes the next line, without its '\n', and returns what it completed: usually nothing or one
@@ -59,6 +64,9 @@ public:
     std::vector<ReadResult> feed(std::string_view line);
     // The end of the input: a board text still waiting for rows or its side is an error.
     std::vector<ReadResult> finish();
+    // Takes a line that was not read (longer than the bound, say) and returns `reason` as its error,
+    // after what the line cut short.
+    std::vector<ReadResult> skip(std::string reason);
 
 private:
     std::size_t line_number_ = 0;
@@ -75,7 +83,8 @@ std::variant<std::vector<Move>, std::string> parse_move_list(std::string_view te
 // neither.
 std::string ggf_year(std::string_view date);
 
-// Everything in `text`, split into lines at '\n'.
+// Everything in `text`, split into lines at LF, CR or CRLF; a line longer than max_line_bytes is an
+// error of its own.
 std::vector<ReadResult> read_all(std::string_view text);
 
 // The one position a pasted text describes: a position, or a game's last position. Anything

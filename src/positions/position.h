@@ -1,16 +1,15 @@
 #pragma once
 
 #include "board/board_state.h"
+#include "positions/board_text.h"
 
-#include <array>
 #include <string>
 
 namespace boardmime {
 
 // A board and the side to move, as text gives them.
 struct Position {
-    // Indexed [column][row] like BoardState, column 0 at the left, row 0 at the top.
-    std::array<std::array<CellCode, 8>, 8> cells{};
+    CellGrid cells{};
     Turn to_move = Turn::black;
     friend bool operator==(const Position&, const Position&) = default;
 };
@@ -28,13 +27,8 @@ std::string square_name(Square square);
 constexpr Turn opponent(Turn side) { return side == Turn::black ? Turn::white : Turn::black; }
 constexpr CellCode disc_of(Turn side) { return side == Turn::black ? CellCode::black : CellCode::white; }
 
-// 'X' for Black, 'O' for White.
-char side_letter(Turn side);
-
-// The cells row by row from the top-left, 'X' black, 'O' white, '-' empty: the manifest's and the
-// position line's spelling.
+// The cells row by row from the top-left, as board_cells spells them.
 std::string board_cells(const Position& position);
-std::string board_cells(const std::array<std::array<CellCode, 8>, 8>& cells);
 
 // The number of cells holding `code`.
 int count(const Position& position, CellCode code);

@@ -1,4 +1,4 @@
-#include "picture/error.h"
+#include "commands/failure.h"
 #include "render/cli.h"
 
 #include <iostream>
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     // through std::terminate without a word.
     try {
         return boardmime::run_render(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout, std::cerr,
-                                     ::isatty(STDIN_FILENO) == 1);
+                                     ::isatty(STDIN_FILENO) == 1, ::isatty(STDERR_FILENO) == 1);
     } catch (...) {
         std::cerr << "boardmime-render: " << boardmime::failure_message(std::current_exception()) << '\n';
         return 1;

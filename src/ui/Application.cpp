@@ -2,6 +2,7 @@
 
 #include "ui/CommandLine.h"
 #include "ui/Unit1.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -62,7 +63,7 @@ bool answered_on_terminal(int argc, char* argv[])
         return true;
     }
     if (line.action == CommandLine::Action::print_version) {
-        std::printf("%s %s\n", g_program_name, BOARDMIME_VERSION);
+        std::printf("%s %.*s\n", g_program_name, int(version.size()), version.data());
         return true;
     }
     return false;
@@ -92,6 +93,8 @@ int run_application(int argc, char* argv[], const std::function<void(TForm1&)>& 
     const CommandLine line = parse_command_line(application.arguments().mid(1));
     if (!line.error.isEmpty()) {
         QMessageBox box(QMessageBox::Critical, TForm1::error_title(), line.error, QMessageBox::Ok);
+        // The message quotes the argument, which is shown as typed, never read as HTML.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
     TForm1 form(line.folder.toStdString());

@@ -1,6 +1,6 @@
 #include "ui/CommandLine.h"
 
-#include "files/folder.h"
+#include "commands/series_walk.h"
 #include "picture/error.h"
 
 namespace boardmime {
@@ -27,7 +27,7 @@ CommandLine parse_command_line(const QStringList& arguments)
         return line;
     }
     try {
-        check_working_folder(folder.toStdString());
+        check_folder(folder.toStdString());
         line.folder = folder;
     } catch (const UserError& e) {
         line.error = QString::fromStdString(e.what()) + ". The window opens on the current directory.";
@@ -60,6 +60,8 @@ Keys:
 Options:
   --help     show this help and exit
   --version  show the version and exit
+
+Exit status: 0 when the window is closed; 1 when no display can be opened.
 )";
 }
 

@@ -1,6 +1,5 @@
 #include "ui/Icon.h"
 
-#include "assets/builtin_pictures.h"
 #include "picture/bgr_rows.h"
 
 namespace boardmime {
@@ -17,14 +16,6 @@ QImage to_image(const Picture& picture)
             to[x] = 0xFF000000u | swap_red_blue(from[x].value);
     }
     return image;
-}
-
-QImage miniature(int side)
-{
-    // Both sizes come from one conversion of the screenshot, made once.
-    static const QImage screenshot = to_image(builtin_pictures().image1);
-    return screenshot.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace boardmime

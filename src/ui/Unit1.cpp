@@ -1,7 +1,6 @@
 #include "ui/Unit1.h"
 
 #include "board/banner.h"
-#include "board/board_text.h"
 #include "board/placement.h"
 #include "board/recount.h"
 #include "board/turn.h"
@@ -9,8 +8,9 @@
 #include "commands/position_picture.h"
 #include "commands/series_walk.h"
 #include "commands/start_up.h"
-#include "files/snapshots.h"
+#include "commands/status.h"
 #include "picture/error.h"
+#include "positions/board_text.h"
 #include "ui/BoardView.h"
 #include "ui/FolderChooser.h"
 #include "ui/Icon.h"
@@ -77,14 +77,22 @@ TForm1::TForm1(const std::filesystem::path& folder, QWidget* parent)
       program_(initial_program(screen_text_dpi(), folder))
 {
     setFont(arial_pixels(12));
+    // The installed icon's pictures, built into the program (packaging/icons.cmake, CMakeLists.txt).
+    // Only the sizes a title bar and a task switcher draw: Qt decodes each as it is added, and the
+    // large ones cost more start-up than the whole rest of the window (desktops take those from
+    // the installed theme).
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(miniature(48)));
-    icon.addPixmap(QPixmap::fromImage(miniature(16)));
+    for (int side : {16, 32, 48})
+        icon.addFile(QString(":/icons/%1x%1/apps/boardmime.png").arg(side), QSize(side, side));
     setWindowIcon(icon);
     create_controls();
     create_shortcuts();
     create_menu();
     connect_events();
+    // The window's one-time set-up; "Reload Last" runs only the start-up below again.
+    setWindowTitle("Boardmime");
+    setFixedSize(672, 480);
+    place_controls();
     FormCreate();
     opening_ = false;
 }
@@ -240,14 +248,7 @@ void TForm1::connect_events()
 
 void TForm1::FormCreate()
 {
-    setWindowTitle("Boardmime");
-    setFixedSize(672, 480);
-    place_controls();
-    series_looked_at_ = false;
-    run([this] {
-        start_up(program_);
-        series_reloaded();
-    });
+    run([this] { start_up(program_); });
 }
 
 void TForm1::run(const std::function<void()>& command)
@@ -285,10 +286,29 @@ void TForm1::run(const std::function<void()>& command)
         show_error(error);
 }
 
+void TForm1::edit(const std::function<void()>& command)
+{
+    run([this, &command] {
+        command();
+        note_edit(program_.board);
+    });
+}
+
+void TForm1::say_written(const std::vector<std::filesystem::path>& paths)
+{
+    QStringList names;
+    for (const std::filesystem::path& path : paths)
+        names.append(QString::fromStdString(path.filename().string()));
+    last_written_ = "Wrote " + names.join(" and ");
+}
+
 void TForm1::show_error(const QString& message)
 {
     // Before the window is shown the box stands alone, so it appears ahead of the window.
     QMessageBox box(QMessageBox::Critical, error_title(), message, QMessageBox::Ok, isVisible() ? this : nullptr);
+    // Messages quote pasted text, file and folder names: shown as they are, never read as HTML
+    // (an <img> in pasted text would otherwise make Qt read the file it names).
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -302,31 +322,11 @@ void TForm1::show_state()
     show_status();
 }
 
-void TForm1::series_reloaded()
-{
-    // A reload has just searched the series: its number is the last one, no need to look again.
-    series_length_ = program_.series.number;
-    series_looked_at_ = true;
-}
-
 void TForm1::show_status()
 {
-    const Series& series = program_.series;
-    const QString folder = QDir(QString::fromStdString(series.folder.string())).absolutePath();
-    QString text = "Folder: " + (QDir(folder).dirName().isEmpty() ? folder : QDir(folder).dirName()) + "\n";
-    if (!series_looked_at_) {
-        series_length_ = find_last_snapshot(series.folder);
-        series_looked_at_ = true;
-    }
-    const std::int32_t last = series_length_;
-    if (series.number <= 0)
-        text += last > 0 ? QString("No snapshot loaded; %1 in the series").arg(last) : QString("No snapshots yet");
-    else if (series.number == last)
-        text += QString("%1, last of %2").arg(QString::fromStdString(snapshot_name(series.number))).arg(last);
-    else if (series.number < last)
-        text += QString("%1, %2 of %3").arg(QString::fromStdString(snapshot_name(series.number))).arg(series.number).arg(last);
-    else
-        text += QString("%1, after the series of %2").arg(QString::fromStdString(snapshot_name(series.number))).arg(last);
+    const QString folder = QDir(QString::fromStdString(program_.series.folder.string())).absolutePath();
+    QString text = "Folder: " + (QDir(folder).dirName().isEmpty() ? folder : QDir(folder).dirName()) + "\n" +
+                   QString::fromStdString(series_status(program_));
     if (!last_written_.isEmpty())
         text += "\n" + last_written_;
     StatusText->setText(text);
@@ -348,17 +348,17 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::Action1Execute()
 {
-    run([this] { draw_turn_indicators(program_.board.picture, program_.board.panel_colour, Turn::black); });
+    edit([this] { draw_turn_indicators(program_.board.picture, program_.board.panel_colour, Turn::black); });
 }
 
 void TForm1::Action2Execute()
 {
-    run([this] { draw_turn_indicators(program_.board.picture, program_.board.panel_colour, Turn::white); });
+    edit([this] { draw_turn_indicators(program_.board.picture, program_.board.panel_colour, Turn::white); });
 }
 
 void TForm1::Action3Execute()
 {
-    run([this] { recount(program_.board); });
+    edit([this] { recount(program_.board); });
 }
 
 void TForm1::Image1MouseMove(int x, int y)
@@ -368,31 +368,27 @@ void TForm1::Image1MouseMove(int x, int y)
 
 void TForm1::Image1Click()
 {
-    run([this] { click_board(program_.board, pointer_); });
+    edit([this] { click_board(program_.board, pointer_); });
 }
 
 void TForm1::RadioGroup1Click(int item)
 {
-    run([this, item] { set_turn(program_.board, Turn(item)); });
+    edit([this, item] { set_turn(program_.board, Turn(item)); });
 }
 
 void TForm1::White1Click()
 {
-    run([this] { set_turn(program_.board, Turn::white); });
+    edit([this] { set_turn(program_.board, Turn::white); });
 }
 
 void TForm1::Black1Click()
 {
-    run([this] { set_turn(program_.board, Turn::black); });
+    edit([this] { set_turn(program_.board, Turn::black); });
 }
 
 void TForm1::Button1Click()
 {
-    series_looked_at_ = false;
-    run([this] {
-        save_snapshot(program_);
-        last_written_ = "Wrote " + QString::fromStdString(snapshot_name(program_.series.number));
-    });
+    run([this] { say_written({save_snapshot(program_)}); });
 }
 
 void TForm1::Save1Click()
@@ -402,7 +398,7 @@ void TForm1::Save1Click()
 
 void TForm1::Button3Click()
 {
-    run([this] { show_result(program_.board); });
+    edit([this] { show_result(program_.board); });
 }
 
 void TForm1::Button4Click()
@@ -417,32 +413,32 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
-    series_looked_at_ = false;
     run([this] {
-        make_templates(program_);
-        series_reloaded();
-        last_written_ = "Wrote QX000W.bmp and QX000B.bmp";
+        const auto written = write_templates(program_);
+        say_written({written.begin(), written.end()});
+        start_up(program_);
     });
 }
 
 void TForm1::Button7Click()
 {
-    run([this] {
-        write_move_data(program_);
-        last_written_ = "Wrote MoveData.bmp";
-    });
+    run([this] { say_written({write_move_data(program_)}); });
 }
 
 void TForm1::UndoClick()
 {
-    if (history_.undo(program_.board))
-        show_state();
+    if (!history_.undo(program_.board))
+        return;
+    go_on_from_shown(program_);
+    show_state();
 }
 
 void TForm1::RedoClick()
 {
-    if (history_.redo(program_.board))
-        show_state();
+    if (!history_.redo(program_.board))
+        return;
+    go_on_from_shown(program_);
+    show_state();
 }
 
 void TForm1::CopyClick()
@@ -453,7 +449,7 @@ void TForm1::CopyClick()
 void TForm1::PasteClick()
 {
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
-    run([this, &text] { paste_position(program_.board, text); });
+    edit([this, &text] { paste_position(program_.board, text); });
 }
 
 void TForm1::OpenFolderClick()
@@ -466,23 +462,29 @@ void TForm1::OpenFolderClick()
 
 void TForm1::open_folder(const QString& folder)
 {
-    series_looked_at_ = false;
-    run([this, folder] {
-        boardmime::open_folder(program_, std::filesystem::path(folder.toStdString()));
-        series_reloaded();
-        last_written_.clear();
-    });
+    const std::filesystem::path before = program_.series.folder;
+    run([this, folder] { boardmime::open_folder(program_, std::filesystem::path(folder.toStdString())); });
+    if (program_.series.folder == before)
+        return;
+    // Another folder is no undo step: an undo would show the old folder's picture under the new
+    // folder's name, and Save would write it there. The history starts again from what is shown.
+    history_.clear();
+    try {
+        history_.sync(program_.board);
+    } catch (...) {
+        // Without memory for the copy, the next command takes it (run syncs an unsynced history).
+    }
+    last_written_.clear();
+    show_status();
 }
 
 void TForm1::PreviousSnapshotClick()
 {
-    series_looked_at_ = false;
     run([this] { step_through_series(program_, Step::previous); });
 }
 
 void TForm1::NextSnapshotClick()
 {
-    series_looked_at_ = false;
     run([this] { step_through_series(program_, Step::next); });
 }
 

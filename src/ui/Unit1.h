@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -116,21 +117,21 @@ private:
     // Runs a command; a failure ends it and goes to the error box. The screen then shows
     // whatever the command drew before it stopped, and what it changed is one undo step.
     void run(const std::function<void()>& command);
+    // Runs a command that edits the picture: once it changed, the picture is no longer the
+    // snapshot it was loaded or saved as.
+    void edit(const std::function<void()>& command);
+    // Says what a file command wrote, in the status text.
+    void say_written(const std::vector<std::filesystem::path>& paths);
     void show_error(const QString& message);
     void show_state();
     void create_menu();
     void show_status();
-    void series_reloaded();
 
     Program program_;
     Point pointer_; // the last pointer position over the picture
     History history_;
     bool opening_ = true; // while the constructor runs the start-up sequence
     QString last_written_; // what the last file command wrote, for the status text
-    // The series' length as last looked up: only commands that read or write the folder look
-    // again, so that a click on the board costs no file system calls.
-    std::int32_t series_length_ = 0;
-    bool series_looked_at_ = false;
     QButtonGroup* turn_items_ = nullptr;
     bool centred_ = false;
 };

@@ -1,11 +1,12 @@
 #include "assets/builtin_pictures.h"
 #include "board/banner.h"
+#include "board/layout.h"
 #include "board/placement.h"
 #include "board/recount.h"
 #include "board/turn.h"
 #include "commands/start_up.h"
-#include "support.h"
 #include "picture/text.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,31 @@ TEST(BoardResolution, CountsAreDrawnAtTheBoardsOwnTextResolution)
     draw_text(expected, 207 - text_width(expected, "2", 144) / 2, 380, "2", 144);
     EXPECT_TRUE(same_pixels(at_144.picture, expected, white_count_area));
     EXPECT_FALSE(same_pixels(at_96.picture, at_144.picture, white_count_area));
+}
+
+TEST(BoardResolution, RepeatedRecountsLeaveNoPixelOutsideTheCountAreas)
+{
+    // At 144 dpi and above the digits are larger than the areas the recount blanks.
+    for (const int dpi : {96, 144, 192}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        Board board = initial_board(dpi);
+        board.panel_colour = panel;
+        Picture expected = board.picture;
+        // Counts of one and two digits, each recounted over the last.
+        for (int k = 0; k < 24; ++k) {
+            const Point p = layout::sample_point(k % 8, k / 8);
+            const Colour disc = k % 3 ? colours::black : colours::white;
+            board.picture.set_pixel(p.x, p.y, disc);
+            expected.set_pixel(p.x, p.y, disc);
+            recount(board);
+        }
+        int stray = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                if (!white_count_area.contains({x, y}) && !black_count_area.contains({x, y}))
+                    stray += board.picture.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(stray, 0);
+    }
 }
 
 TEST_F(BoardTest, OnlyExactBlackOrWhiteAtASamplePointCounts)

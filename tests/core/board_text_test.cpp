@@ -1,7 +1,7 @@
 #include "assets/builtin_pictures.h"
-#include "board/board_text.h"
 #include "board/placement.h"
 #include "board/recount.h"
+#include "positions/board_text.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 
 #include "files_support.h"
 
-#include "files/atomic_write.h"
+#include "board/centre_discs.h"
 #include "board/move_data.h"
 #include "commands/file_commands.h"
+#include "files/atomic_write.h"
+#include "files/picture_file.h"
 #include "files/snapshots.h"
-#include "board/centre_discs.h"
-#include "commands/file_commands.h"
 #include "picture/error.h"
 
 #include <csignal>
@@ -93,8 +93,8 @@ TEST_F(AtomicWrite, ReplacingRefusesAReadOnlyFileKeepsTheModeAndWritesThroughALi
 {
     const Bytes old_bytes{'o', 'l', 'd'};
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"QX000W.bmp", [&] { make_templates(state); }},
-        {"QX000B.bmp", [&] { make_templates(state); }},
+        {"QX000W.bmp", [&] { clear_first_four(state); }},
+        {"QX000B.bmp", [&] { clear_first_four(state); }},
         {"MoveData.bmp", [&] { write_move_data(state); }},
     };
     for (const auto& [name, command] : commands) {
@@ -136,6 +136,72 @@ TEST_F(AtomicWrite, ReplacingRefusesAReadOnlyFileKeepsTheModeAndWritesThroughALi
     EXPECT_EQ(read_picture(file("kept") / "real.bmp").width(), 304);
     EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"MoveData.bmp", "kept"}));
     EXPECT_EQ(entries(file("kept")), std::set<std::string>{"real.bmp"});
+}
+
+TEST_F(AtomicWrite, ALinkAnotherUserPlacedInASharedStickyFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t other = 12345;
+    const struct {
+        const char* what;
+        uid_t link_owner;
+        uid_t folder_owner;
+        mode_t folder_mode;
+        bool refused;
+    } cases[] = {
+        {"another user's link in a sticky shared folder", other, 0, 01777, true},
+        {"our own link there", 0, 0, 01777, false},
+        {"a link of the folder's owner", other, other, 01777, false},
+        {"a folder that is not sticky", other, 0, 0777, false},
+        {"a folder only its owner writes", other, 0, 01755, false},
+    };
+    const Bytes old_bytes{'o', 'l', 'd'};
+    const Bytes new_bytes{'n', 'e', 'w'};
+    fs::create_directory(file("kept"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path shared = file("shared");
+        fs::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), c.folder_owner, 0), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folder_mode), 0);
+        write_bytes(file("kept") / "real.bmp", old_bytes);
+        fs::create_symlink(file("kept") / "real.bmp", shared / "MoveData.bmp");
+        ASSERT_EQ(::lchown((shared / "MoveData.bmp").c_str(), c.link_owner, 0), 0);
+        try {
+            write_file_atomically(shared / "MoveData.bmp", new_bytes, Placement::replace);
+            EXPECT_FALSE(c.refused) << "written through the link";
+        } catch (const UserError& e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_NE(std::string(e.what()).find("MoveData.bmp\" is a symbolic link"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(read_bytes(file("kept") / "real.bmp"), c.refused ? old_bytes : new_bytes);
+        EXPECT_EQ(entries(file("kept")), std::set<std::string>{"real.bmp"});
+        fs::remove_all(shared);
+    }
+}
+
+TEST_F(AtomicWrite, ADamagedPictureIsReportedByWhatItMeansFirst)
+{
+    const struct {
+        Bytes bytes;
+        std::string says; // after the quoted name
+    } cases[] = {
+        {{}, " is empty: it holds no picture"},
+        {{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},
+         " is not a BMP picture but a PNG picture, which this program does not open"},
+        {{'h', 'e', 'l', 'l', 'o'}, " is not a BMP picture: it does not start with \"BM\""},
+        {{'B', 'M', 0, 0, 0}, " is a damaged BMP picture: the file header is cut short (needs 18 bytes, has 5)"},
+    };
+    for (const auto& c : cases) {
+        write_bytes(file("QX003.bmp"), c.bytes);
+        try {
+            load_picture(file("QX003.bmp"));
+            ADD_FAILURE() << "loaded" << c.says;
+        } catch (const UserError& e) {
+            EXPECT_EQ(e.what(), "\"" + file("QX003.bmp").string() + "\"" + c.says);
+        }
+    }
 }
 
 TEST_F(AtomicWrite, APictureThatCannotBeEncodedIsReportedByTheFileName)
@@ -180,7 +246,7 @@ TEST_F(FilesFailure, AFileSizeLimitLeavesNoPartFileAndEveryOldFileIntact)
              }
              return result;
          }},
-        {"templates", [&] { return fails_under_size_limit([&] { make_templates(state); }, "QX000W.bmp"); }},
+        {"templates", [&] { return fails_under_size_limit([&] { clear_first_four(state); }, "QX000W.bmp"); }},
         {"move data", [&] { return fails_under_size_limit([&] { write_move_data(state); }, "MoveData.bmp"); }},
     };
     for (const auto& [what, command] : commands) {
@@ -208,7 +274,7 @@ TEST_F(FilesFailure, AFolderThatCannotBeWrittenLeavesEverythingAsItWas)
             return "skip";
         const std::pair<const char*, std::function<void()>> commands[] = {
             {"QX002.bmp", [&] { save_snapshot(state); }},
-            {"QX000W.bmp", [&] { make_templates(state); }},
+            {"QX000W.bmp", [&] { clear_first_four(state); }},
             {"MoveData.bmp", [&] { write_move_data(state); }},
         };
         for (const auto& [name, command] : commands) {
@@ -240,7 +306,7 @@ TEST_F(FilesFailure, AFolderThatIsNotThereOrIsAFileIsReportedByTheFileName)
         writing.series.folder = bad;
         const std::pair<const char*, std::function<void()>> commands[] = {
             {"QX001.bmp", [&] { save_snapshot(writing); }},
-            {"QX000W.bmp", [&] { make_templates(writing); }},
+            {"QX000W.bmp", [&] { clear_first_four(writing); }},
             {"MoveData.bmp", [&] { write_move_data(writing); }},
         };
         for (const auto& [name, command] : commands) {
@@ -263,7 +329,7 @@ TEST_F(FilesFailure, MessagesNameFilesInTheCurrentDirectoryWithoutADotSlash)
     std::vector<std::string> messages;
     for (const std::function<void()>& command :
          std::initializer_list<std::function<void()>>{[&] { reload_last_snapshot(state); },
-                                                      [&] { make_templates(state); }}) {
+                                                      [&] { clear_first_four(state); }}) {
         try {
             command();
         } catch (const UserError& e) {
@@ -277,6 +343,15 @@ TEST_F(FilesFailure, MessagesNameFilesInTheCurrentDirectoryWithoutADotSlash)
         EXPECT_TRUE(message.find("QX001.bmp") != std::string::npos || message.find("QX000W.bmp") != std::string::npos)
             << message;
     }
+}
+
+TEST_F(FilesFailure, AVeryLongPathIsNamedByItsStartAndItsEnd)
+{
+    const std::string name = display_name("/" + std::string(100000, 'd') + "/QX001.bmp");
+    EXPECT_LE(name.size(), 220u);
+    EXPECT_TRUE(name.starts_with("/ddd")) << name;
+    EXPECT_TRUE(name.ends_with("d/QX001.bmp")) << name;
+    EXPECT_NE(name.find("\xE2\x80\xA6"), std::string::npos) << name;
 }
 
 } // namespace

@@ -34,6 +34,9 @@ TEST(SnapshotNames, PadWithAtMostSixZeros)
     EXPECT_EQ(snapshot_name(42), "QX042.bmp");
     EXPECT_EQ(snapshot_name(1000), "QX1000.bmp");
     EXPECT_EQ(snapshot_name(1234567), "QX1234567.bmp");
+    EXPECT_EQ(series_name(7, PictureFormat::png), "QX007.png");
+    EXPECT_EQ(series_name(7, PictureFormat::bmp, SeriesPart::move_data), "QX007-move.bmp");
+    EXPECT_EQ(series_name(1000, PictureFormat::png, SeriesPart::move_data), "QX1000-move.png");
 }
 
 TEST(SnapshotSearch, FindsTheLastOfTheUnbrokenRunFromOne)

@@ -65,7 +65,7 @@ TEST_F(Templates, PaintOutTheCentreDiscsAndShowEachSideToMoveWithTheOldCounts)
     write_bytes(file("QX000W.bmp"), {'o', 'l', 'd'});
     write_bytes(file("QX000B.bmp"), {'o', 'l', 'd'});
 
-    make_templates(state);
+    clear_first_four(state);
 
     const Picture white = read_picture(file("QX000W.bmp"));
     const Picture black = read_picture(file("QX000B.bmp"));
@@ -105,7 +105,7 @@ TEST_F(Templates, ASnapshotPresentIsReloadedAfterwards)
     Picture snapshot = builtin_pictures().image1;
     snapshot.set_pixel(0, 0, Colour{0x123456});
     write_picture(file("QX001.bmp"), snapshot);
-    make_templates(state);
+    clear_first_four(state);
     EXPECT_EQ(state.series.number, 1);
     EXPECT_EQ(state.board.picture.pixel(0, 0), Colour{0x123456});
     EXPECT_EQ(state.board.last_count.black_count, 2);
@@ -131,7 +131,7 @@ TEST_F(Templates, AFailedWriteStopsTheRemainingSteps)
         clearing.board.panel_colour = state.board.panel_colour;
         clearing.board.last_count.black_count = 99; // shows whether start-up's recount ran
 
-        EXPECT_TRUE(throws_user_error_naming([&] { make_templates(clearing); }, c.blocked));
+        EXPECT_TRUE(throws_user_error_naming([&] { clear_first_four(clearing); }, c.blocked));
         EXPECT_EQ(clearing.board.turn, c.turn_after);
         EXPECT_EQ(clearing.board.last_count.black_count, 99);
         EXPECT_EQ(clearing.series.number, 0);

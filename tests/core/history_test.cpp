@@ -188,7 +188,7 @@ TEST(History, CommandsThatChangeNothingMakeNoStep)
          }},
         {"a recount of an unchanged board", [](Program& s) { recount(s.board); }},
         {"only the drawing state", [](Program& s) { s.board.picture.set_pen_colour(colours::lime); }},
-        {"only the snapshot number", [](Program& s) { ++s.series.number; }},
+        {"only the snapshot shown, as a save does", [](Program& s) { s.board.shown = {7, false}; }},
     };
     for (const Command& command : idle) {
         Program state = started_state();
@@ -239,15 +239,22 @@ TEST(History, ANewStepAfterUndoDropsTheRedoSteps)
     EXPECT_TRUE(same_edit_state(after, state));
 }
 
-TEST(History, UndoLeavesTheSnapshotNumberAlone)
+TEST(History, UndoAndRedoBringBackTheSnapshotShownWithThePicture)
 {
     Program state = started_state();
+    state.board.shown = {2, false};
     History history;
     history.sync(state.board);
-    run_recorded(history, state, [](Program& s) { place_disc(s.board, {4, 4}); });
-    state.series.number = 7;
-    history.undo(state.board);
-    EXPECT_EQ(state.series.number, 7);
+    run_recorded(history, state, [](Program& s) {
+        place_disc(s.board, {4, 4});
+        s.board.shown.edited = true;
+    });
+    // A save: only the snapshot shown changes, which is no step of its own.
+    EXPECT_FALSE(run_recorded(history, state, [](Program& s) { s.board.shown = {3, false}; }));
+    ASSERT_TRUE(history.undo(state.board));
+    EXPECT_EQ(state.board.shown, (ShownSnapshot{2, false}));
+    ASSERT_TRUE(history.redo(state.board));
+    EXPECT_EQ(state.board.shown, (ShownSnapshot{2, true}));
 }
 
 TEST(History, AReloadOfAPictureOfAnotherSizeIsUndoneWhole)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -51,17 +52,22 @@ std::vector<std::string> summary(const std::vector<InputItem>& items)
     return lines;
 }
 
-// The whole input read in pieces of `piece` bytes, with files beside it from `beside`.
+// The whole input read as a stream, with files beside it from `beside`.
 std::vector<InputItem> read(const std::string& name, const std::string& bytes,
-                            const std::map<std::string, std::string>& beside = {}, std::size_t piece = 1 << 20)
+                            const std::map<std::string, std::string>& beside = {},
+                            std::size_t max_bytes = max_line_bytes)
 {
-    InputReader reader(name, [&](std::string_view file) -> std::optional<std::string> {
-        const auto found = beside.find(std::string(file));
-        return found == beside.end() ? std::nullopt : std::optional(found->second);
-    });
+    std::istringstream in(bytes);
+    InputReader reader(
+        in, name,
+        [&](std::string_view file) -> std::optional<std::string> {
+            const auto found = beside.find(std::string(file));
+            return found == beside.end() ? std::nullopt : std::optional(found->second);
+        },
+        max_bytes);
     std::vector<InputItem> items;
-    for (std::size_t at = 0; at < bytes.size(); at += piece)
-        for (auto& item : reader.feed(std::string_view(bytes).substr(at, piece)))
+    while (auto more = reader.next())
+        for (auto& item : *more)
             items.push_back(std::move(item));
     for (auto& item : reader.finish())
         items.push_back(std::move(item));
@@ -115,8 +121,7 @@ TEST(PositionsArchive, WthorYearWithItsPlayersAndTournaments)
     games.push_back(games[1].substr(0, 8) + "d4" + games[1].substr(10));
     EXPECT_EQ(game_moves(items), games);
     EXPECT_EQ(std::get<NamedRecord>(items[3]).record.line, 4u);
-    // In pieces of any size, the same; from standard input, found by its header and named by number.
-    EXPECT_EQ(read("WTH_2001.wtb", wtb, wthor_names(), 7), read("WTH_2001.wtb", wtb, wthor_names()));
+    // From standard input, found by its header and named by number.
     const auto piped = summary(read("-", wtb));
     ASSERT_EQ(piped.size(), 6u);
     EXPECT_EQ(piped[0], "game 1 | game 1: player 0 - player 1, tournament 0, 2001 | 61");
@@ -307,9 +312,40 @@ TEST(PositionsArchive, CsvGameLists)
         EXPECT_EQ(summary(read("-", c.text)), c.items) << c.text;
 }
 
+TEST(PositionsArchive, EveryFormReadsItsLinesAsTheNotationsDo)
+{
+    // Line ends of old Macs and of Windows read alike in PGN and CSV, and so does the form.
+    std::string mac = fixture("games.pgn");
+    std::replace(mac.begin(), mac.end(), '\n', '\r');
+    EXPECT_EQ(summary(read("games.pgn", mac)), summary(read("games.pgn", fixture("games.pgn"))));
+    std::string windows;
+    for (const char c : fixture("games.csv"))
+        windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(summary(read("-", windows)), summary(read("-", fixture("games.csv"))));
+
+    // A line over the bound is reported with its number and skipped; the game around it still reads.
+    const std::string pgn = "[Black \"A\"]\n\n1. f5 d6\n{" + std::string(2000, 'x') + "}\n2. c3 *\n";
+    const auto items = read("-", pgn, {}, 1000);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(std::get<InputError>(items[0]).message, "line 4: the line is longer than 1 000 bytes; it was not read");
+    EXPECT_EQ(moves_text(std::get<NamedRecord>(items[1]).record.moves), "f5d6c3");
+
+    // Notations that turn out to be no text are given up after a few lines, not reported line by line.
+    std::string binary = "f5d6\n";
+    for (int i = 0; i < 10; ++i)
+        binary += std::string("\x01\x02\xFF\x80 junk\n");
+    const auto given_up = summary(read("-", binary));
+    ASSERT_EQ(given_up.size(), 1u + NotationInput::binary_lines_allowed + 1);
+    EXPECT_NE(given_up.back().find("does not look like text of positions"), std::string::npos) << given_up.back();
+}
+
 TEST(PositionsArchive, TheFormComesFromTheBytesAndTheNameOnlyWhereItMust)
 {
     std::string header = fixture("WTH_2001.wtb").substr(0, 16);
+    // Made on 10 October, 13 December: line ends in the header do not make it text.
+    std::string line_ends = header;
+    line_ends[2] = '\n';
+    line_ends[3] = '\r';
     const struct {
         const char* name;
         std::string head;
@@ -319,6 +355,7 @@ TEST(PositionsArchive, TheFormComesFromTheBytesAndTheNameOnlyWhereItMust)
         {"WTH_1999.WTB", "anything", false, InputForm::wthor},
         {"wthor.trn", "", true, InputForm::wthor_names},
         {"-", header, false, InputForm::wthor},
+        {"-", line_ends, false, InputForm::wthor},
         {"-", header.substr(0, 8), false, std::nullopt},
         {"-", std::string("\0\0junk that is no header", 24), false, InputForm::binary},
         {"-", "\xEF\xBB\xBF% a comment\n\n[Event \"x\"]\n", false, InputForm::pgn},

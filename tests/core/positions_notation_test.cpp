@@ -122,7 +122,12 @@ TEST(PositionsNotation, BadPositionsSayWhereAndWhy)
         {with_cell(empty_cells, 40, '0') + " X", "unknown cell '0' at column 41"}, // a digit for a cell
         {"  " + with_cell(empty_cells, 1, '9') + " X", "unknown cell '9' at column 4"},
         {with_cell(empty_cells, 5, '\x01') + " X", "unknown cell '\\x01' at column 6"},
-        {with_cell(empty_cells, 5, '\xC3') + " X", "unknown cell '\\xC3' at column 6"},
+        {with_cell(empty_cells, 5, '\xC3') + " X", "unknown cell '\\xC3' at column 6"},          // no UTF-8
+        {"-----\xC3\xA9" + empty_cells.substr(6) + " X", "unknown cell '\xC3\xA9' at column 6"}, // 'é' as such
+        {with_cell(empty_cells, 0, '0') + " X", "unknown cell '0' at column 1"}, // no move number starts at 0
+        {"Hello, world", "words, not a position or game: \"Hello, world\""},
+        {"bad", "words, not a position or game: \"bad\""},
+        {"Z" + empty_cells.substr(1) + " X", "unknown cell 'Z' at column 1"}, // a cell, not a word
         {empty_cells, "missing the side to move at column 65, after the cells"},
         {empty_cells + "  \r", "missing the side to move at column 65, after the cells"},
         {empty_cells + " ; g4:+2;", "missing the side to move at column 65, after the cells"},
@@ -214,6 +219,14 @@ TEST(PositionsNotation, GgfGameRecords)
         {head + "B[f5", "missing ']' after B[ at column 124"},
         {head + "B[z9];)", "unknown move B[z9] at column 124"},
         {"(;GM[Chess]" + board + ";)", "not an Othello game: GM[Chess] at column 3"},
+        // Columns count characters: the accented name is 8 of them, not 10 bytes.
+        {"(;GM[Othello]PB[J\xC3\xA9r\xC3\xB4me]" + board + "B[z9];)",
+         "unknown move B[z9] at column " + std::to_string(13 + 10 + board.size() + 1)},
+        // A huge value is quoted as an excerpt with its length.
+        {"(;GM[" + std::string(500000, 'G') + "]" + board + ";)",
+         "not an Othello game: GM[" + std::string(40, 'G') + "\xE2\x80\xA6 (500 000 characters)] at column 3"},
+        {"(;GM[Othello]BO[" + std::string(100000, '9') + " *];)",
+         "only 8 by 8 boards can be drawn, found size 9999999999\xE2\x80\xA6 (100 000 characters) at column 17"},
         {"(;GM[Othello]BO[10 " + empty_cells + " *];)", "only 8 by 8 boards can be drawn, found size 10 at column 17"},
         {head + "b[f5];)", "expected a property such as B[f5] at column 124"},
         {head + ";) (;", "game 2 on the line: the game record does not end with ';)'"},
@@ -342,13 +355,17 @@ TEST(PositionsNotation, ParseSingleTakesOneThingPasted)
         {start_cells + " O", start_cells, ""},
         {"\n  " + start_cells + " O  \n\n", start_cells, ""},
         {"f5", "---------------------------OX------XXX--------------------------", ""}, // a game: its last position
-        {"--------\n--------\n--------\n---OX---\n---XO---\n--------\n--------\n--------\nX to move\n",
-         start_cells, ""},
-        {"", "", "The text holds no position or game."},
-        {"# only a comment", "", "The text holds no position or game."},
-        {start_cells + " O\nf5", "", "The text holds 2 positions or games; only one can be shown."},
+        {"--------\n--------\n--------\n---OX---\n---XO---\n--------\n--------\n--------\nX to move\n", start_cells,
+         ""},
+        {"", "", "it holds no position or game"},
+        {"# only a comment", "", "it holds no position or game"},
+        {start_cells + " O\nf5", "", "it holds 2 positions or games; only one can be shown"},
+        {"--------\r--------\r--------\r---OX---\r---XO---\r--------\r--------\r--------\rX to move\r", start_cells,
+         ""}, // old Mac line ends
+        {"f5\r\n" + std::string(max_line_bytes + 1, 'a'), "",
+         "line 2: the line is longer than 1 048 576 bytes; it was not read"},
         {"f5 f5", "", "line 1: move 2 (f5): the square is taken"},
-        {"hello", "", "line 1: unknown cell 'h' at column 1"},
+        {"hello", "", "line 1: words, not a position or game: \"hello\""},
         {"f5 z", "", "line 1: unexpected 'z' at column 4 in the move list"},
     };
     for (const auto& c : cases) {

@@ -5,7 +5,8 @@
 #include "files_support.h"
 #include "positions/notation.h"
 #include "render/cli.h"
-#include "render/render.h"
+#include "commands/render_positions.h"
+#include "version.h"
 
 #include <algorithm>
 #include <csignal>
@@ -84,7 +85,7 @@ TEST_F(RenderCli, BadLinesAreReportedAndSkippedAndTheRestRendered)
     EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"QX001.bmp", "QX001-move.bmp", "QX002.bmp",
                                                              "QX002-move.bmp", "QX003.bmp", "QX003-move.bmp"}));
     // Each file holds its own line's position, not a neighbour's.
-    Renderer renderer(folder.path(), false);
+    Renderer renderer(folder.path(), Banner::none);
     EXPECT_TRUE(same_pixels(read_picture(folder / "QX002.bmp"), renderer.draw(parsed(black_corner + " O")).picture));
     EXPECT_TRUE(same_pixels(read_picture(folder / "QX003.bmp"), renderer.draw(parsed(black_corner + " X")).picture));
 }
@@ -102,7 +103,7 @@ TEST_F(RenderCli, EveryGoodLineExitsZeroAndReadsAFileByName)
                               row("2", "-", 2, true, "X" + std::string(63, '-'), 'X', 1, 0));
     // The banner was asked for: the result panel's middle is no longer the board's.
     const Picture with = read_picture(folder / "QX001.bmp");
-    const Picture without = Renderer(folder.path(), false).draw(parsed(empty_board + " O")).picture;
+    const Picture without = Renderer(folder.path(), Banner::none).draw(parsed(empty_board + " O")).picture;
     EXPECT_NE(with.pixel(274, 220), without.pixel(274, 220));
 }
 
@@ -132,6 +133,23 @@ TEST_F(RenderCli, NothingIsOverwritten)
     const Outcome again = run(out_args(), empty_board + " X\n");
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, header + row("1", "-", 5, true, empty_board, 'X', 0, 0));
+}
+
+TEST_F(RenderCli, AFolderInTheWayStopsTheRunInEitherFormat)
+{
+    // Skipping the name would leave the series broken there; the run stops with nothing written.
+    for (const std::string format : {"bmp", "png"}) {
+        TempFolder out;
+        const fs::path in_the_way = out / ("QX001." + format);
+        fs::create_directory(in_the_way);
+        const Outcome result =
+            run({"--out", out.path().string(), "--format", format}, empty_board + " X\n" + empty_board + " O\n");
+        EXPECT_EQ(result.status, 1) << format;
+        EXPECT_EQ(result.err, "line 1: Cannot save \"" + in_the_way.string() + "\": a folder of that name is in the way\n")
+            << format;
+        EXPECT_EQ(result.out, header) << format;
+        EXPECT_EQ(entries(out.path()), std::set<std::string>{"QX001." + format}) << format;
+    }
 }
 
 TEST_F(RenderCli, PngNamesAreNumberedOverThePngSeriesAndNeverOverwrite)
@@ -187,9 +205,10 @@ TEST_F(RenderCli, EveryNumberOfJobsWritesTheSameFilesManifestAndMessages)
                 EXPECT_EQ(result.status, 1);
                 EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1 + 24); // the header and a row each
                 EXPECT_EQ(files.size(), 2u + 2 * 24 - 1);
-                EXPECT_EQ(result.err, "line 1: QX006-move." + format + " already exists and was left as it was; QX006." +
-                                          format + " was written without its move data\n"
-                                          "line 3: unknown cell 'n' at column 1\n"
+                EXPECT_EQ(result.err, "line 1: QX006-move." + format +
+                                          " already exists and was left as it was; QX006." + format +
+                                          " was written without its move data\n"
+                                          "line 3: words, not a position or game: \"nonsense\"\n"
                                           "line 5: move 2 (f5): the square is taken; the game was not rendered\n");
                 continue;
             }
@@ -265,6 +284,14 @@ TEST_F(RenderCli, HelpExplainsTheFormatAndWritesNothing)
     EXPECT_TRUE(entries(folder.path()).empty());
 }
 
+TEST_F(RenderCli, VersionIsTheProjectsAndWritesNothing)
+{
+    const Outcome result = run(out_args({"--version"}), empty_board + " X\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "boardmime-render " + std::string(version) + "\n");
+    EXPECT_TRUE(entries(folder.path()).empty());
+}
+
 TEST_F(RenderCli, ProgressOnlyPastThreeHundredPositions)
 {
     // Bad lines are not positions and do not count towards the total.
@@ -278,7 +305,7 @@ TEST_F(RenderCli, ProgressOnlyPastThreeHundredPositions)
     fs::create_directory(folder / "out");
     const Outcome result = run({"--out", (folder / "out").string(), (folder / "many.txt").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "line 1: unknown cell 'a' at column 2\n"
+    EXPECT_EQ(result.err, "line 1: words, not a position or game: \"bad\"\n"
                           "rendered 100 of 301\nrendered 200 of 301\nrendered 300 of 301\nrendered 301 of 301\n");
 }
 
@@ -337,8 +364,8 @@ TEST_F(RenderCli, GamesRenderEveryPositionAndTheManifestMatchesThePictures)
         EXPECT_EQ(fields[1], move) << i;
         // Games are numbered as read, the two bad ones included; the board text is no game.
         EXPECT_EQ(fields[8], i < 4 ? "game 1" : i == 4 ? "-" : "game 4") << i;
-        EXPECT_EQ(fields[2], snapshot_name(std::int32_t(i + 1))) << i;
-        EXPECT_EQ(fields[3], move_data_name(std::int32_t(i + 1))) << i;
+        EXPECT_EQ(fields[2], series_name(std::int32_t(i + 1))) << i;
+        EXPECT_EQ(fields[3], series_name(std::int32_t(i + 1), PictureFormat::bmp, SeriesPart::move_data)) << i;
         const Position& position = expected[i].second;
         EXPECT_EQ(fields[4], board_cells(position)) << i;
         EXPECT_EQ(fields[5], std::string(1, side_letter(position.to_move))) << i;
@@ -410,8 +437,8 @@ TEST_F(RenderCli, TheBannerGoesOnAGamesLastPictureOnly)
     ASSERT_EQ(rows.size(), 4u);
     const Record game = std::get<Record>(read_all("f5 d6").front());
     const auto positions = std::get<std::vector<Position>>(positions_of(game));
-    Renderer plain(folder.path(), false);
-    Renderer banner(folder.path(), true);
+    Renderer plain(folder.path(), Banner::none);
+    Renderer banner(folder.path(), Banner::stamp);
     const Position pictured[] = {positions[0], positions[1], positions[2], parsed(black_corner + " O")};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const bool stamped = i >= 2;

@@ -11,7 +11,7 @@
 #include "files_support.h"
 #include "support.h"
 #include "positions/notation.h"
-#include "render/render.h"
+#include "commands/render_positions.h"
 
 #include <algorithm>
 #include <random>
@@ -37,11 +37,11 @@ struct Click {
 // The window in an empty folder: start-up, "Clear 1st 4", then for each disc in a shuffled
 // order the selector set to its colour and a click on the middle of its cell, then the side to
 // move chosen, "Which Wins?" when asked, "Save" and "Move Data".
-Program window_session(const fs::path& folder, const Position& position, bool banner, std::uint32_t seed)
+Program window_session(const fs::path& folder, const Position& position, Banner banner, std::uint32_t seed)
 {
     Program state = initial_program(default_text_dpi, folder);
     start_up(state);
-    make_templates(state);
+    clear_first_four(state);
     std::vector<Click> clicks;
     for (int column = 0; column < 8; ++column)
         for (int row = 0; row < 8; ++row)
@@ -54,7 +54,7 @@ Program window_session(const fs::path& folder, const Position& position, bool ba
         EXPECT_TRUE(click_board(state.board, {top_left.x + 19, top_left.y + 19}));
     }
     set_turn(state.board, position.to_move);
-    if (banner)
+    if (banner == Banner::stamp)
         show_result(state.board);
     save_snapshot(state);
     write_move_data(state);
@@ -90,27 +90,27 @@ TEST(RenderWindow, RenderedFilesEqualTheWindowsForTheSameEdits)
     for (int i = 0; i < 6; ++i)
         lines.push_back(random_line(random, i % 2 ? "XO-" : "XO."));
 
-    for (const bool banner : {false, true}) {
+    for (const Banner banner : {Banner::none, Banner::stamp}) {
         // One renderer for every position, so that nothing left from one can reach the next.
         TempFolder rendered_folder;
         Renderer renderer(rendered_folder.path(), banner);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            SCOPED_TRACE(lines[i] + (banner ? " with the banner" : ""));
+            SCOPED_TRACE(lines[i] + (banner == Banner::stamp ? " with the banner" : ""));
             const Position position = parsed(lines[i]);
             const Renderer::Written written = renderer.render(position);
-            ASSERT_EQ(written.number, std::int32_t(i + 1));
-            ASSERT_TRUE(written.move_data);
+            ASSERT_EQ(written.snapshot, rendered_folder / series_name(std::int32_t(i + 1)));
+            ASSERT_TRUE(written.move_data.written);
 
             TempFolder window_folder;
             const Program window = window_session(window_folder.path(), position, banner, std::uint32_t(i));
             ASSERT_EQ(window.series.number, 1);
             const Bytes window_snapshot = read_bytes(window_folder / "QX001.bmp");
-            const Bytes rendered_snapshot = read_bytes(rendered_folder / snapshot_name(written.number));
+            const Bytes rendered_snapshot = read_bytes(written.snapshot);
             if (rendered_snapshot != window_snapshot) {
                 EXPECT_TRUE(same_pixels(decode_bmp(rendered_snapshot), decode_bmp(window_snapshot)));
                 ADD_FAILURE() << "the snapshot files differ";
             }
-            EXPECT_EQ(read_bytes(rendered_folder / move_data_name(written.number)),
+            EXPECT_EQ(read_bytes(written.move_data.path),
                       read_bytes(window_folder / "MoveData.bmp"));
             EXPECT_EQ(renderer.draw(position).last_count, window.board.last_count);
         }
@@ -120,7 +120,7 @@ TEST(RenderWindow, RenderedFilesEqualTheWindowsForTheSameEdits)
 TEST(RenderWindow, TheCountsAndTurnIndicatorsShowThePosition)
 {
     // Not only equal to the window: the picture itself reads back as the position.
-    Renderer renderer(".", false);
+    Renderer renderer(".", Banner::none);
     const Position position = parsed("XXX-----OO" + std::string(54, '-') + " O");
     const Board board = renderer.draw(position);
     EXPECT_EQ(board.last_count.black_count, 3);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "commands/file_commands.h"
 #include "commands/program.h"
 #include "commands/start_up.h"
 #include "picture/error.h"
@@ -68,6 +69,13 @@ inline Program started_program(const std::filesystem::path& folder)
     Program program = initial_program(default_text_dpi, folder);
     start_up_without_reload(program.board);
     return program;
+}
+
+// "Clear 1st 4" as the window runs it: the templates, then start-up.
+inline void clear_first_four(Program& program)
+{
+    write_templates(program);
+    start_up(program);
 }
 
 } // namespace boardmime

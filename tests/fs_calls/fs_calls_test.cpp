@@ -3,10 +3,12 @@
 // exist, and in which order files and their folder are flushed.
 #include "files_support.h"
 
-#include "files/atomic_write.h"
 #include "board/move_data.h"
 #include "commands/file_commands.h"
+#include "commands/start_up.h"
+#include "files/atomic_write.h"
 #include "files/snapshots.h"
+#include "files/temporaries.h"
 #include "picture/error.h"
 #include "render/cli.h"
 
@@ -22,8 +24,8 @@ protected:
     FsCalls() { ::setenv("BOARDMIME_TEST_CALL_LOG", log_file.c_str(), 1); }
     ~FsCalls() override
     {
-        for (const char* variable :
-             {"BOARDMIME_TEST_CALL_LOG", "BOARDMIME_TEST_NO_EXCLUSIVE_MOVE", "BOARDMIME_TEST_FAIL_RENAME"})
+        for (const char* variable : {"BOARDMIME_TEST_CALL_LOG", "BOARDMIME_TEST_NO_EXCLUSIVE_MOVE",
+                                     "BOARDMIME_TEST_FAIL_RENAME", "BOARDMIME_TEST_KILL_AT_RENAME"})
             ::unsetenv(variable);
     }
 
@@ -75,6 +77,27 @@ TEST_F(FsCalls, WithoutExclusiveRenameOrLinksSavesReserveTheNameAndLeaveNothingE
         EXPECT_NE(std::string(e.what()).find("QX004.bmp"), std::string::npos) << e.what();
     }
     EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"QX001.bmp", "QX002.bmp", "QX003.bmp"}));
+}
+
+TEST_F(FsCalls, AKillBetweenTheReservationAndTheMoveLeavesNoEmptySnapshotOnceTidied)
+{
+    ::setenv("BOARDMIME_TEST_NO_EXCLUSIVE_MOVE", "1", 1);
+    const std::string report = run_in_child([&] {
+        ::setenv("BOARDMIME_TEST_KILL_AT_RENAME", "1", 1);
+        save_snapshot(state);
+        return std::string("the save was not killed");
+    });
+    ASSERT_NE(report.find("abnormally"), std::string::npos) << report;
+    // What the kill left: the reservation, marked, and the finished temporary.
+    ASSERT_EQ(entries(folder.path()).size(), 2u);
+    EXPECT_TRUE(is_reservation(file("QX001.bmp")));
+
+    // The next start finishes the save rather than stop at an empty snapshot.
+    Program next = initial_program(default_text_dpi, folder.path());
+    start_up(next);
+    EXPECT_EQ(entries(folder.path()), std::set<std::string>{"QX001.bmp"});
+    EXPECT_EQ(next.series.number, 1);
+    EXPECT_TRUE(same_pixels(read_picture(file("QX001.bmp")), state.board.picture));
 }
 
 TEST_F(FsCalls, TheWindowsWritesFlushTheFileBeforeItsNameAndTheFolderAfter)

@@ -41,6 +41,12 @@ grep -qx $'1\t-\tQX001.png\tQX001-move.png\t'"$empty"$'\tX\t0\t0\t-' "$work/list
 status=0
 "$program" --format jpeg --out "$work/png" "$work/positions.txt" 2>/dev/null || status=$?
 [[ $status == 2 && $(ls "$work/png" | wc -l) == 2 ]] || fail "an unknown format gave status $status or wrote files"
+for compression in tiny Fast ''; do
+    status=0
+    "$program" --format png --compression="$compression" --out "$work/png" "$work/positions.txt" 2>/dev/null || status=$?
+    [[ $status == 2 && $(ls "$work/png" | wc -l) == 2 ]] ||
+        fail "compression \"$compression\" gave status $status or wrote files"
+done
 for jobs in 1 2; do
     mkdir "$work/jobs$jobs"
     "$program" --jobs "$jobs" --format png --out "$work/jobs$jobs" "$work/positions.txt" \

@@ -4,6 +4,7 @@
  *   BOARDMIME_TEST_NO_EXCLUSIVE_MOVE=1  renameat2 with RENAME_NOREPLACE fails with ENOSYS and
  *                                       link with EPERM, as on many FUSE, SMB and cloud mounts
  *   BOARDMIME_TEST_FAIL_RENAME=1        rename fails with EIO
+ *   BOARDMIME_TEST_KILL_AT_RENAME=1     rename kills the process instead, as a crash there would
  *   BOARDMIME_TEST_CALL_LOG=file        appends a line for each fsync, rename, renameat2 and link:
  *                                       the call, then the absolute path or paths it was given */
 #define _GNU_SOURCE
@@ -11,6 +12,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -86,6 +88,8 @@ int rename(const char* from, const char* to)
     absolute(AT_FDCWD, from, a, sizeof a);
     absolute(AT_FDCWD, to, b, sizeof b);
     log_call("rename", a, b);
+    if (asked("BOARDMIME_TEST_KILL_AT_RENAME"))
+        raise(SIGKILL);
     if (asked("BOARDMIME_TEST_FAIL_RENAME")) {
         errno = EIO;
         return -1;

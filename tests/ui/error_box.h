@@ -13,6 +13,7 @@ struct ErrorBoxWatcher {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
     bool window_visible_then = true;
 
     void arm(const TForm1* const* form)
@@ -24,6 +25,7 @@ struct ErrorBoxWatcher {
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();
+            format = box->textFormat();
             window_visible_then = *form && (*form)->isVisible();
             box->accept();
         });

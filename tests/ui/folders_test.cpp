@@ -3,6 +3,7 @@
 #include "board/recount.h"
 #include "board/turn.h"
 #include "commands/position_picture.h"
+#include "commands/start_up.h"
 #include "error_box.h"
 #include "files/picture_file.h"
 #include "files/snapshots.h"
@@ -159,7 +160,7 @@ TEST_F(Folders, TheChooserShowsItsStartFolderInTheTree)
     EXPECT_EQ(chooser.folder(), start);
 }
 
-TEST_F(Folders, TheChooserOpensTheFolderTypedAndThatIsOneUndoStep)
+TEST_F(Folders, TheChooserOpensTheFolderTypedAndHistoryStartsThere)
 {
     QTemporaryDir elsewhere;
     write_snapshot(elsewhere.path(), 1);
@@ -183,11 +184,14 @@ TEST_F(Folders, TheChooserOpensTheFolderTypedAndThatIsOneUndoStep)
     EXPECT_EQ(form.program().series.number, 1);
     EXPECT_TRUE(same(form.program().board.picture,
                      as_reloaded(elsewhere.path() + "/QX001.bmp", form.program().board.text_dpi, Turn::black).picture));
-    EXPECT_TRUE(form.StatusText->text().contains(QDir(elsewhere.path()).dirName()))
-        << form.StatusText->text().toStdString();
+    EXPECT_TRUE(status_of(form).contains(QDir(elsewhere.path()).dirName()))
+        << status_of(form).toStdString();
 
+    // Another folder is no undo step: the old folder's picture never shows under the new name.
     press(form, QKeySequence("Ctrl+Z"));
-    EXPECT_TRUE(same(form.program().board.picture, before));
+    EXPECT_TRUE(same(form.program().board.picture,
+                     as_reloaded(elsewhere.path() + "/QX001.bmp", form.program().board.text_dpi, Turn::black).picture));
+    EXPECT_FALSE(same(form.program().board.picture, before));
 
     // A folder that cannot be used is reported and changes nothing.
     const TForm1* shown = &form;
@@ -206,7 +210,7 @@ TEST_F(Folders, PageUpAndPageDownWalkTheUnbrokenSeriesAndSaveTakesTheNextFreeNum
     TForm1 form;
     open(form);
     ASSERT_EQ(form.program().series.number, 3);
-    EXPECT_TRUE(form.StatusText->text().contains("QX003.bmp, last of 3")) << form.StatusText->text().toStdString();
+    EXPECT_TRUE(status_of(form).contains("QX003.bmp, last of 3")) << status_of(form).toStdString();
 
     Turn turn = form.program().board.turn;
     for (int expected : {2, 1}) {
@@ -226,13 +230,13 @@ TEST_F(Folders, PageUpAndPageDownWalkTheUnbrokenSeriesAndSaveTakesTheNextFreeNum
     EXPECT_TRUE(same(form.program().board.picture, at_first));
     press(form, QKeySequence(Qt::Key_PageDown));
     EXPECT_EQ(form.program().series.number, 2);
-    EXPECT_TRUE(form.StatusText->text().contains("QX002.bmp, 2 of 3")) << form.StatusText->text().toStdString();
+    EXPECT_TRUE(status_of(form).contains("QX002.bmp, 2 of 3")) << status_of(form).toStdString();
 
     press(form, QKeySequence("Ctrl+S"));
     EXPECT_EQ(form.program().series.number, 4);
     EXPECT_TRUE(QFile::exists("QX004.bmp"));
     EXPECT_TRUE(same(load_picture("QX003.bmp"), numbered_snapshot(3))) << "nothing is overwritten";
-    EXPECT_TRUE(form.StatusText->text().contains("Wrote QX004.bmp")) << form.StatusText->text().toStdString();
+    EXPECT_TRUE(status_of(form).contains("Wrote QX004.bmp")) << status_of(form).toStdString();
     press(form, QKeySequence(Qt::Key_PageDown));
     EXPECT_EQ(form.program().series.number, 5) << "the series now runs to QX005.bmp";
 
@@ -245,20 +249,103 @@ TEST_F(Folders, PageUpAndPageDownWalkTheUnbrokenSeriesAndSaveTakesTheNextFreeNum
     press(form, QKeySequence(Qt::Key_PageUp));
     EXPECT_TRUE(watcher.text.contains("QX004.bmp")) << watcher.text.toStdString();
     EXPECT_TRUE(same(form.program().board.picture, shown));
-    EXPECT_EQ(form.program().series.number, 5);
+    EXPECT_TRUE(status_of(form).contains("QX005.bmp, last of 5")) << status_of(form).toStdString();
+    // The next press steps past it to the snapshots below.
+    press(form, QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(form.program().board.shown.number, 3);
 }
 
 TEST_F(Folders, TheStatusTextSaysWhatTheFileCommandsWrote)
 {
     TForm1 form;
-    EXPECT_TRUE(form.StatusText->text().contains("No snapshots yet")) << form.StatusText->text().toStdString();
+    EXPECT_TRUE(status_of(form).contains("No snapshots yet")) << status_of(form).toStdString();
     QTest::mouseClick(form.Button6, Qt::LeftButton);
-    EXPECT_TRUE(form.StatusText->text().contains("Wrote QX000W.bmp and QX000B.bmp"));
+    EXPECT_TRUE(status_of(form).contains("Wrote QX000W.bmp and QX000B.bmp"));
     QTest::mouseClick(form.Button7, Qt::LeftButton);
-    EXPECT_TRUE(form.StatusText->text().contains("Wrote MoveData.bmp"));
+    EXPECT_TRUE(status_of(form).contains("Wrote MoveData.bmp"));
     // Between "Move Data" and "Exit", clear of both.
     EXPECT_GE(form.StatusText->geometry().top(), form.Button7->geometry().bottom());
     EXPECT_LE(form.StatusText->geometry().bottom(), form.Button5->geometry().top());
+}
+
+// The status names only files that exist, and the picture it names is the one on screen, or it
+// says the picture was edited.
+TEST_F(Folders, TheStatusNamesNoSnapshotThatWasNeitherWrittenNorLoaded)
+{
+    write_snapshot(".", 1);
+    write_snapshot(".", 2);
+    TForm1 form;
+    open(form);
+    ASSERT_TRUE(status_of(form).contains("QX002.bmp, last of 2")) << status_of(form).toStdString();
+    const TForm1* visible = &form;
+
+    ASSERT_TRUE(QDir().mkdir("QX003.bmp"));
+    ErrorBoxWatcher refused;
+    refused.arm(&visible);
+    press(form, QKeySequence("Ctrl+S"));
+    EXPECT_TRUE(refused.text.contains("in the way")) << refused.text.toStdString();
+    EXPECT_FALSE(status_of(form).contains("QX003")) << status_of(form).toStdString();
+    EXPECT_TRUE(status_of(form).contains("QX002.bmp, last of 2")) << status_of(form).toStdString();
+
+    // "Clear 1st 4" writes both templates, then its reload of the damaged QX002.bmp fails.
+    std::ofstream("QX002.bmp", std::ios::trunc) << "damaged";
+    ErrorBoxWatcher reload_failed;
+    reload_failed.arm(&visible);
+    QTest::mouseClick(form.Button6, Qt::LeftButton);
+    EXPECT_TRUE(reload_failed.text.contains("QX002.bmp")) << reload_failed.text.toStdString();
+    EXPECT_TRUE(status_of(form).contains("Wrote QX000W.bmp and QX000B.bmp")) << status_of(form).toStdString();
+    EXPECT_TRUE(status_of(form).contains("QX002.bmp, last of 2, edited")) << status_of(form).toStdString();
+}
+
+TEST_F(Folders, AStartUpWhoseLastSnapshotFailsNamesNoSnapshot)
+{
+    write_snapshot(".", 1);
+    std::ofstream("QX002.bmp") << "damaged";
+    const TForm1* not_yet = nullptr;
+    ErrorBoxWatcher watcher;
+    watcher.arm(&not_yet);
+    TForm1 form;
+    EXPECT_TRUE(watcher.text.contains("QX002.bmp")) << watcher.text.toStdString();
+    Board builtin = initial_board(form.program().board.text_dpi);
+    start_up_without_reload(builtin);
+    EXPECT_TRUE(same(form.program().board.picture, builtin.picture)) << "the built-in picture stays";
+    EXPECT_TRUE(status_of(form).contains("No snapshot loaded; 2 in the series")) << status_of(form).toStdString();
+}
+
+TEST_F(Folders, UndoAndRedoOfAStepThroughTheSeriesBringBackWhichSnapshotIsShown)
+{
+    for (int n = 1; n <= 6; ++n)
+        write_snapshot(".", n);
+    TForm1 form;
+    open(form);
+    press(form, QKeySequence(Qt::Key_PageUp));
+    ASSERT_EQ(form.program().series.number, 5);
+
+    press(form, QKeySequence("Ctrl+Z"));
+    EXPECT_TRUE(same(form.program().board.picture,
+                     as_reloaded("QX006.bmp", form.program().board.text_dpi, Turn::black).picture));
+    EXPECT_TRUE(status_of(form).contains("QX006.bmp, last of 6")) << status_of(form).toStdString();
+    press(form, QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(form.program().board.shown.number, 5) << "the walk goes on from the picture shown";
+
+    press(form, QKeySequence("Ctrl+Z"));
+    press(form, QKeySequence("Ctrl+Y"));
+    EXPECT_TRUE(status_of(form).contains("QX005.bmp, 5 of 6")) << status_of(form).toStdString();
+    press(form, QKeySequence(Qt::Key_PageUp));
+    EXPECT_EQ(form.program().board.shown.number, 4);
+}
+
+TEST_F(Folders, APastedPositionIsNoSnapshotOfTheSeries)
+{
+    write_snapshot(".", 1);
+    TForm1 form;
+    open(form);
+    QGuiApplication::clipboard()->setText("f5d6c3");
+    press(form, QKeySequence("Ctrl+V"));
+    EXPECT_TRUE(status_of(form).contains("QX001.bmp, last of 1, edited")) << status_of(form).toStdString();
+    press(form, QKeySequence("Ctrl+Z"));
+    EXPECT_TRUE(status_of(form).contains("QX001.bmp, last of 1")) << status_of(form).toStdString();
+    EXPECT_FALSE(status_of(form).contains("edited")) << status_of(form).toStdString();
 }
 
 TEST_F(Folders, PasteDrawsThePositionAsTheRendererDoesAndUndoTakesItBack)
@@ -272,7 +359,7 @@ TEST_F(Folders, PasteDrawsThePositionAsTheRendererDoesAndUndoTakesItBack)
     QGuiApplication::clipboard()->setText(QString::fromStdString(line));
     press(form, QKeySequence("Ctrl+V"));
     Board expected = cleared_start_board(form.program().board.text_dpi);
-    draw_position(expected, std::get<Position>(parse_single(line)), false);
+    draw_position(expected, std::get<Position>(parse_single(line)), Banner::none);
     EXPECT_TRUE(same(form.program().board.picture, expected.picture));
     EXPECT_EQ(form.program().board.last_count, expected.last_count);
     EXPECT_TRUE(same(to_picture(form.Image1->shown_image()), expected.picture));
@@ -287,6 +374,16 @@ TEST_F(Folders, PasteDrawsThePositionAsTheRendererDoesAndUndoTakesItBack)
     press(form, QKeySequence("Ctrl+V"));
     EXPECT_TRUE(watcher.text.contains("no position")) << watcher.text.toStdString();
     EXPECT_TRUE(same(form.program().board.picture, before));
+
+    // Pasted text in the message is shown as it is: as HTML, an <img> would make Qt read the file.
+    QGuiApplication::clipboard()->setText("(;GM[<img src=/dev/zero>];)");
+    // Active again before the watch starts: waiting for it would run the watch before the box.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ErrorBoxWatcher markup;
+    markup.arm(&shown);
+    press(form, QKeySequence("Ctrl+V"));
+    EXPECT_EQ(markup.format, Qt::PlainText) << markup.text.toStdString();
 }
 
 } // namespace

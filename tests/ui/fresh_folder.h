@@ -4,12 +4,19 @@
 
 #include <QDir>
 #include <QKeySequence>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace boardmime {
+
+// The status text as it reads, with the spaces that keep numbers and words together as plain ones.
+inline QString status_of(const TForm1& form)
+{
+    return form.StatusText->text().replace(QChar::Nbsp, ' ');
+}
 
 // Runs each test in a fresh empty folder, since the window reads and writes the current directory.
 class InFreshFolder : public testing::Test {

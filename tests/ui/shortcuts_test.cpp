@@ -1,4 +1,4 @@
-#include "board/board_text.h"
+#include "positions/board_text.h"
 #include "ui/BoardView.h"
 #include "ui/Icon.h"
 #include "ui/Unit1.h"

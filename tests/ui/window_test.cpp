@@ -55,7 +55,9 @@ TEST_F(Window, OpensWithTheLayoutOfTheGameTool)
     EXPECT_EQ(form.font().family(), "Arial");
     EXPECT_EQ(form.font().pixelSize(), 12);
     EXPECT_FALSE(form.windowIcon().isNull());
-    EXPECT_EQ(form.windowIcon().availableSizes(), (QList<QSize>{{48, 48}, {16, 16}}));
+    // The installed icon's pictures, at the sizes a title bar and a task switcher draw.
+    EXPECT_EQ(form.windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+    EXPECT_EQ(form.windowIcon().pixmap(QSize(16, 16)).toImage().size(), QSize(16, 16)) << "the pictures are built in";
 
     EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 548, 489));
     EXPECT_EQ(form.Image1->focusPolicy(), Qt::NoFocus);

@@ -12,8 +12,9 @@ namespace boardmime {
 
 // Runs tasks on a fixed number of threads; each submit returns the future of its result, so the
 // caller takes the results in the order it submitted them, whatever order they finish in. With
-// one thread no thread is started and each task runs as it is submitted.
-template <typename Result> class OrderedPool {
+// one thread no thread is started and each task runs as it is submitted. Each thread owns a
+// Workspace that every task it runs is given, kept from one task to the next.
+template <typename Result, typename Workspace> class OrderedPool {
 public:
     explicit OrderedPool(unsigned threads)
     {
@@ -36,12 +37,12 @@ public:
     OrderedPool(const OrderedPool&) = delete;
     OrderedPool& operator=(const OrderedPool&) = delete;
 
-    std::future<Result> submit(std::function<Result()> task)
+    std::future<Result> submit(std::function<Result(Workspace&)> task)
     {
-        std::packaged_task<Result()> job(std::move(task));
+        std::packaged_task<Result(Workspace&)> job(std::move(task));
         std::future<Result> result = job.get_future();
         if (workers_.empty()) {
-            job();
+            job(own_workspace_);
             return result;
         }
         {
@@ -55,8 +56,9 @@ public:
 private:
     void work()
     {
+        Workspace workspace;
         for (;;) {
-            std::packaged_task<Result()> job;
+            std::packaged_task<Result(Workspace&)> job;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -65,15 +67,16 @@ private:
                 job = std::move(queue_.front());
                 queue_.pop_front();
             }
-            job(); // an exception is kept in the future
+            job(workspace); // an exception is kept in the future
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::packaged_task<Result()>> queue_;
+    std::deque<std::packaged_task<Result(Workspace&)>> queue_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
+    Workspace own_workspace_; // the one thread's, when no thread is started
 };
 
 } // namespace boardmime

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "board/read_window.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace boardmime {
+
+// Reads a picture file in either format the reader takes, told apart by their first bytes: BMP
+// (everything the window loads) and PNG. Throws UserError without a file name when the bytes are
+// neither or cannot be decoded.
+WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, const WindowLooks& looks);
+
+// The same for a file. Throws UserError naming the file when it cannot be read or decoded.
+WindowReading read_picture_file(const std::filesystem::path& path, const WindowLooks& looks);
+
+// The pictures one argument names: a file itself, or a folder's series in order, the unbroken
+// QX001.bmp … run and then the QX001.png … run, and nothing else of the folder. Throws UserError
+// for a name that is neither, or a folder without a series.
+std::vector<std::filesystem::path> pictures_named(const std::filesystem::path& argument);
+
+// The table boardmime-read writes: its header and one row, each ending in '\n'.
+std::string reading_header();
+std::string reading_row(const std::string& file, const WindowReading& reading);
+
+// One picture of a renderer's manifest and what the renderer drew on it.
+struct ManifestEntry {
+    std::size_t line = 0;
+    std::filesystem::path picture; // joined to the manifest's folder
+    std::string shown_name;        // as the manifest writes it
+    std::string board;             // 64 cells, '?' for any
+    char side = '?';
+    std::string black = "?";
+    std::string white = "?";
+};
+
+// Reads a manifest of boardmime-render. Throws UserError naming the file and the line that is wrong.
+std::vector<ManifestEntry> read_manifest(const std::filesystem::path& path);
+
+// How a reading differs from its manifest entry, in words; nothing when it matches: the board
+// (a '?' on either side matches any cell), the side and the two counts, read exactly.
+std::optional<std::string> difference(const ManifestEntry& entry, const WindowReading& reading);
+
+} // namespace boardmime

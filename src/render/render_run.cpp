@@ -1,0 +1,130 @@
+#include "render/render_run.h"
+
+#include "commands/failure.h"
+#include "render/manifest.h"
+
+#include <ostream>
+#include <utility>
+
+namespace boardmime {
+
+RenderRun::RenderRun(Renderer& renderer, unsigned jobs, std::ostream& manifest, Progress& progress)
+    : renderer_(renderer), manifest_(manifest), progress_(progress),
+      in_flight_(4 * std::size_t(jobs)), pool_(jobs)
+{
+}
+
+bool RenderRun::add(const std::vector<InputItem>& items)
+{
+    for (const auto& item : items) {
+        const auto* bad = std::get_if<InputError>(&item);
+        if (!(bad ? add_message(bad->message) : add_record(std::get<NamedRecord>(item))))
+            return false;
+    }
+    return true;
+}
+
+bool RenderRun::add_record(const NamedRecord& named)
+{
+    auto positions = play(named);
+    if (const auto* bad = std::get_if<std::string>(&positions))
+        return add_message(*bad + "; the game was not rendered");
+    auto& all = std::get<std::vector<Position>>(positions);
+    for (std::size_t move = 0; move < all.size(); ++move) {
+        Pending item;
+        item.line = named.record.line;
+        item.place = named.place;
+        item.game = named.game;
+        if (named.record.kind == Record::Kind::game)
+            item.move = move;
+        const Banner banner = renderer_.banner_for(move, all.size());
+        // Each thread draws on its own board, kept from one picture to the next.
+        item.picture = pool_.submit([&renderer = renderer_, position = std::move(all[move]), banner](
+                                        Renderer::Workspace& work) { return renderer.encode(position, banner, work); });
+        if (!queue(std::move(item)))
+            return false;
+    }
+    return true;
+}
+
+bool RenderRun::add_message(std::string text)
+{
+    Pending item;
+    item.message = std::move(text);
+    return queue(std::move(item));
+}
+
+bool RenderRun::queue(Pending item)
+{
+    pending_.push_back(std::move(item));
+    while (pending_.size() > in_flight_)
+        if (!finish_oldest())
+            return false;
+    return true;
+}
+
+bool RenderRun::drain()
+{
+    while (!pending_.empty())
+        if (!finish_oldest())
+            return false;
+    return true;
+}
+
+bool RenderRun::finish_oldest()
+{
+    Pending item = std::move(pending_.front());
+    pending_.pop_front();
+    if (!item.picture.valid()) {
+        report(item.message);
+        return true;
+    }
+    Renderer::Written written;
+    try {
+        written = renderer_.place(item.picture.get());
+    } catch (...) {
+        report(item.place + ": " + failure_message(std::current_exception()));
+        return false;
+    }
+    if (!written.move_data.written)
+        report(item.place + ": " + written.move_data.path.filename().string() +
+               " already exists and was left as it was; " + written.snapshot.filename().string() +
+               " was written without its move data");
+    write_row(item, written);
+    progress_.picture_written();
+    return true;
+}
+
+void RenderRun::write_row(const Pending& item, const Renderer::Written& written)
+{
+    ManifestRow row{item.line,
+                    item.move,
+                    written.snapshot.filename().string(),
+                    std::nullopt,
+                    position_of(written.board_state, written.turn),
+                    written.board_state.black_count,
+                    written.board_state.white_count,
+                    item.game};
+    if (written.move_data.written)
+        row.move_data = written.move_data.path.filename().string();
+    write_manifest_row(manifest_, row);
+}
+
+void RenderRun::fail(const std::string& message) { report(message); }
+
+void RenderRun::flush()
+{
+    try {
+        renderer_.flush();
+    } catch (...) {
+        report("boardmime-render: " + failure_message(std::current_exception()));
+    }
+}
+
+void RenderRun::report(const std::string& message)
+{
+    progress_.note(message);
+    status_ = 1;
+}
+
+} // namespace boardmime

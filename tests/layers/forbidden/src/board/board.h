@@ -1,0 +1,1 @@
+// Stands for the board layer in the include check's own test.

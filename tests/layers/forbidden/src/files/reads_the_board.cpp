@@ -1,0 +1,2 @@
+// The files layer moves bytes; reaching up into the board must fail the include check.
+#include "board/board.h"
