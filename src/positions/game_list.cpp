@@ -1,5 +1,6 @@
 #include "positions/game_list.h"
 
+#include "picture/error.h"
 #include "positions/notation.h"
 
 #include <algorithm>
@@ -198,10 +199,10 @@ std::vector<ListResult> GameListReader::read_row(const std::vector<std::string>&
         return {ListError{line_number_, "a game without moves"}};
     auto moves = parse_move_list(text);
     if (auto* reason = std::get_if<std::string>(&moves))
-        return {
-            ListError{line_number_, "in the moves field \"" +
-                                        (*moves_ < header_.size() ? header_[*moves_] : std::to_string(*moves_ + 1)) +
-                                        "\": " + *reason}};
+        return {ListError{line_number_, "in the moves field " +
+                                            quoted_excerpt(*moves_ < header_.size() ? header_[*moves_]
+                                                                                    : std::to_string(*moves_ + 1)) +
+                                            ": " + *reason}};
     game.moves = std::move(std::get<std::vector<Move>>(moves));
     game.id = field(id_);
     game.black = field(black_);

@@ -1,6 +1,7 @@
 #include "positions/pgn.h"
 
-#include <cstdio>
+#include "picture/error.h"
+
 #include <optional>
 
 namespace boardmime {
@@ -12,16 +13,10 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-std::string column(std::size_t index) { return "column " + std::to_string(index + 1); }
-
-std::string quoted(char c)
+// Where text[at] is, counted in characters from 1 as the user sees them, not in bytes.
+std::string column(std::string_view text, std::size_t at)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F)
-        return std::string("'") + c + "'";
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "'\\x%02X'", byte);
-    return escaped;
+    return "column " + std::to_string(characters_before(text, at) + 1);
 }
 
 // Whether `word` (lower case) is at `at` in any case and ends there: "f5!" and "pass " do, "f55" does not.
@@ -114,7 +109,7 @@ void PgnReader::read_tags(std::string_view line)
         if (at == line.size())
             return;
         if (line[at] != '[')
-            return fail("unexpected " + quoted(line[at]) + " at " + column(at) + " after a tag pair");
+            return fail("unexpected " + quoted_character(line, at) + " at " + column(line, at) + " after a tag pair");
         const std::size_t open = at++;
         const std::size_t name_at = at;
         while (at < line.size() && (is_letter(line[at]) || is_digit(line[at]) || line[at] == '_'))
@@ -123,7 +118,7 @@ void PgnReader::read_tags(std::string_view line)
         while (at < line.size() && is_blank(line[at]))
             ++at;
         if (name.empty() || at == line.size() || line[at] != '"')
-            return fail("expected a tag pair such as [Event \"...\"] at " + column(open));
+            return fail("expected a tag pair such as [Event \"...\"] at " + column(line, open));
         std::string value;
         for (++at; at < line.size() && line[at] != '"'; ++at) {
             // PGN escapes '"' and '\' inside values with a backslash.
@@ -132,12 +127,12 @@ void PgnReader::read_tags(std::string_view line)
             value += line[at];
         }
         if (at == line.size())
-            return fail("the value of tag " + name + " at " + column(open) + " has no closing '\"'");
+            return fail("the value of tag " + excerpt(name, 20) + " at " + column(line, open) + " has no closing '\"'");
         ++at;
         while (at < line.size() && is_blank(line[at]))
             ++at;
         if (at == line.size() || line[at] != ']')
-            return fail("the tag " + name + " at " + column(open) + " has no closing ']'");
+            return fail("the tag " + excerpt(name, 20) + " at " + column(line, open) + " has no closing ']'");
         ++at;
         game_.tags.emplace_back(name, std::move(value));
     }
@@ -201,7 +196,7 @@ void PgnReader::read_movetext(std::string_view line, std::vector<PgnResult>& res
             } else if (end == line.size() || is_blank(line[end])) {
                 at = end; // a move number without its dot
             } else {
-                fail("unexpected " + quoted(line[end]) + " at " + column(end) + " after a number");
+                fail("unexpected " + quoted_character(line, end) + " at " + column(line, end) + " after a number");
                 at = end + 1;
             }
         } else if (const auto square = square_at(line, at)) {
@@ -211,7 +206,7 @@ void PgnReader::read_movetext(std::string_view line, std::vector<PgnResult>& res
             game_.moves.push_back({});
             at += word_at(line, at, "pass") ? 4 : 2;
         } else {
-            fail("unexpected " + quoted(c) + " at " + column(at) + " in the moves");
+            fail("unexpected " + quoted_character(line, at) + " at " + column(line, at) + " in the moves");
             while (at < line.size() && !is_blank(line[at]))
                 ++at;
         }

@@ -242,6 +242,8 @@ TEST(PositionsArchive, PgnMovetext)
           "or SetUp tag), which is not read"}},
         {"[Event \"x\"\n\nf5 *", {"error: line 1 (game 1): the tag Event at column 1 has no closing ']'"}},
         {tags + "1. f5 12x", {"error: line 6 (game 1): unexpected 'x' at column 9 after a number"}},
+        // Columns count characters, as the notations' do.
+        {tags + "1. \xC3\xA9 d6", {"error: line 6 (game 1): unexpected '\xC3\xA9' at column 4 in the moves"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> games;
