@@ -50,7 +50,7 @@ Each line is one of:
                  2 (;GM[Othello]PB[ant]PW[bee]...;) (;GM[Othello]PB[bee]PW[ant]...;)
 and the window's board text (Ctrl+Shift+C) is read too: eight lines of eight cells, then
 "X to move" or "O to move". '%' starts a comment to the end of the line; blank lines and lines
-starting with '#' are skipped; a carriage return (CRLF files) and a byte-order mark are ignored.
+starting with '#' are skipped; lines may end in LF, CRLF or CR, and a byte-order mark is ignored.
 
 Archives, each a whole file:
   WTHOR        a year of the federations' database, WTH_2001.wtb (binary, found by its .wtb
