@@ -292,10 +292,19 @@ std::optional<std::vector<InputItem>> InputReader::next_text()
     // The line is still counted by the form's reader, as a blank one.
     if (lines_->too_long())
         items.push_back(InputError{"line " + std::to_string(line_number_) + ": " + too_long_reason(max_bytes_)});
-    if (*form_ == InputForm::pgn)
+    if (*form_ == InputForm::pgn) {
         add(pgn_.feed(line_), items);
-    else
-        add(list_.feed(line_), items);
+        return items;
+    }
+    // A CSV list's rows fail one by one; rows of bytes no text has give the input up, as the
+    // notations do. (PGN fails a game at a time, and its Latin-1 files are no binary.)
+    const std::size_t before = items.size();
+    add(list_.feed(line_), items);
+    const bool failed = items.size() > before && std::holds_alternative<InputError>(items.back());
+    if (failed && looks_binary(line_) && ++binary_lines_ == NotationInput::binary_lines_allowed) {
+        ended_ = refused_ = true;
+        items.push_back(InputError{"line " + std::to_string(line_number_) + ": " + NotationInput::given_up_reason()});
+    }
     return items;
 }
 

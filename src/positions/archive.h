@@ -73,7 +73,7 @@ using ReadBeside = std::function<std::optional<std::string>(std::string_view nam
 // Reads an input of any form from a stream and gives its records, named, and its errors, in
 // input order. The form is chosen from the first bytes (see detect_form). Text of every form is
 // read by lines as NotationInput reads it: LF, CR or CRLF ends them, a line over the bound is
-// reported and skipped, and notations that turn out to be no text are given up.
+// reported and skipped, and notations or CSV rows that turn out to be no text are given up.
 class InputReader {
 public:
     // `file_name`: the input's name as given, "-" for standard input; its last part names the
@@ -114,6 +114,7 @@ private:
     std::optional<LineReader> lines_;
     std::string line_;
     std::size_t line_number_ = 0;
+    int binary_lines_ = 0;
     PgnReader pgn_;
     GameListReader list_;
     std::size_t games_ = 0;

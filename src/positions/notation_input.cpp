@@ -20,10 +20,15 @@ std::optional<std::vector<ReadResult>> NotationInput::next()
     const bool failed = !results.empty() && std::holds_alternative<NotationError>(results.back());
     if (failed && looks_binary(line_) && ++binary_lines_ == binary_lines_allowed) {
         given_up_ = true;
-        results.push_back(NotationError{line_number_, "this does not look like text of positions (a picture?): "
-                                                      "its lines hold bytes that no text has; the rest was not read"});
+        results.push_back(NotationError{line_number_, given_up_reason()});
     }
     return results;
+}
+
+std::string NotationInput::given_up_reason()
+{
+    return "this does not look like text of positions (a picture?): its lines hold bytes that no text has; the "
+           "rest was not read";
 }
 
 } // namespace boardmime

@@ -25,8 +25,9 @@ public:
     // The end of the input: what is still open is an error (see NotationReader::finish).
     std::vector<ReadResult> finish() { return reader_.finish(); }
 
-    // After how many lines that look binary and do not read the input is given up.
+    // After how many lines that look binary and do not read the input is given up, and why.
     static constexpr int binary_lines_allowed = 3;
+    static std::string given_up_reason();
 
 private:
     LineReader lines_;

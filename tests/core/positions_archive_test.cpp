@@ -336,9 +336,15 @@ TEST(PositionsArchive, EveryFormReadsItsLinesAsTheNotationsDo)
     std::string binary = "f5d6\n";
     for (int i = 0; i < 10; ++i)
         binary += std::string("\x01\x02\xFF\x80 junk\n");
-    const auto given_up = summary(read("-", binary));
-    ASSERT_EQ(given_up.size(), 1u + NotationInput::binary_lines_allowed + 1);
-    EXPECT_NE(given_up.back().find("does not look like text of positions"), std::string::npos) << given_up.back();
+    std::string rows = "id,moves\n1,f5d6\n";
+    for (int i = 0; i < 10; ++i)
+        rows += std::string("\x01\x02,\xFF\x80\n");
+    for (const auto& [text, last_line] : {std::pair{binary, 4}, std::pair{rows, 5}}) {
+        const auto given_up = summary(read("-", text));
+        ASSERT_EQ(given_up.size(), 1u + NotationInput::binary_lines_allowed + 1) << text;
+        EXPECT_EQ(given_up.back(),
+                  "error: line " + std::to_string(last_line) + ": " + NotationInput::given_up_reason());
+    }
 }
 
 TEST(PositionsArchive, TheFormComesFromTheBytesAndTheNameOnlyWhereItMust)
