@@ -63,6 +63,8 @@ goals = [
     ("read_vs_load", pairs.get("read_vs_load", nan), 1.5, True),
     # Wall time of boardmime-read --jobs 2 over --jobs 1 on a 10 000-picture series.
     ("read_jobs2_vs_jobs1", pairs.get("read_jobs2_vs_jobs1", nan), 0.6, True),
+    # A 2 000-game WTHOR year read and replayed over the same games as a move-list file.
+    ("wthor_read_vs_move_list", pairs.get("wthor_read_vs_move_list", nan), 1.2, True),
 ]
 for name, value, limit, condition in goals:
     met = value <= limit and condition

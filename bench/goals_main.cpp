@@ -6,7 +6,7 @@
 //   pair <name> ours=<seconds> reference=<seconds> ratio=<median ours/reference> [ours_bytes=N reference_bytes=N]
 // and "single <name> seconds=<s>" for a goal with no reference.
 // Usage: boardmime_goals [SECONDS_PER_SIDE [GROUP...]] (default 0.6: two consecutive runs agree on every
-// goal; groups: codec files window click render_png render read, all when none is named)
+// goal; groups: codec files window click render_png render read archives, all when none is named)
 #include "assets/builtin_pictures.h"
 #include "board/placement.h"
 #include "board/recount.h"
@@ -19,6 +19,7 @@
 #include "picture/png.h"
 #include "positions/rules.h"
 #include "read/cli.h"
+#include "reading_goal.h"
 #include "render/cli.h"
 #include "ui/BoardView.h"
 #include "ui/Unit1.h"
@@ -531,6 +532,16 @@ void read_goals(double budget)
                 quantile(ratios, 0.5)});
 }
 
+// Reading a WTHOR year against reading the same games written as move lists, each replayed
+// without pictures: the binary records and the score check must cost no more than the text.
+void archive_reading_goals(double budget)
+{
+    const ReadingSides sides = reading_sides();
+    print_pair("wthor_read_vs_move_list", measure({sides.wthor}, {sides.move_list}, budget));
+    if (const std::string wrong = sides.check(); !wrong.empty())
+        std::fprintf(stderr, "reading goal: %s\n", wrong.c_str());
+}
+
 } // namespace
 } // namespace boardmime
 
@@ -547,7 +558,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const double budget = argc > 1 ? std::stod(argv[1]) : 0.6;
     // Groups named after the budget run alone, for measuring one change: codec files window click
-    // render_png render.
+    // render_png render read archives.
     const std::vector<std::string> only(argv + std::min(argc, 2), argv + argc);
     const auto wanted = [&](const char* group) {
         return only.empty() || std::find(only.begin(), only.end(), group) != only.end();
@@ -566,5 +577,7 @@ int main(int argc, char** argv)
         boardmime::render_goals();
     if (wanted("read"))
         boardmime::read_goals(budget);
+    if (wanted("archives"))
+        boardmime::archive_reading_goals(budget);
     return 0;
 }

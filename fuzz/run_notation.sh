@@ -13,6 +13,7 @@ fuzzer=$(flock "$work/.build-lock" "$root/fuzz/build.sh" "$work" notation)
 rm -rf "$work/notation-seeds" "$work/notation-corpus" "$work/notation-artifacts"
 mkdir -p "$work/notation-seeds" "$work/notation-corpus" "$work/notation-artifacts"
 cp "$root"/tests/fixtures/notation/* "$work/notation-seeds/"
+cp "$root"/tests/fixtures/archives/*.{wtb,JOU,TRN,pgn,ggf,csv,txt} "$work/notation-seeds/"
 
 limits=(-rss_limit_mb=2048 -timeout=10 -max_len=4096 -artifact_prefix="$work/notation-artifacts/")
 echo "Replaying $(ls "$work/notation-seeds" | wc -l) fixtures"

@@ -2,9 +2,14 @@
 
 #include "picture/error.h"
 
+#include <utility>
+
 namespace boardmime {
 
-LineReader::LineReader(std::istream& in, std::size_t max_bytes) : in_(in), max_bytes_(max_bytes) {}
+LineReader::LineReader(std::istream& in, std::size_t max_bytes, std::string ahead)
+    : in_(in), max_bytes_(max_bytes), ahead_(std::move(ahead))
+{
+}
 
 bool LineReader::next(std::string& line)
 {
@@ -12,18 +17,24 @@ bool LineReader::next(std::string& line)
     too_long_ = false;
     std::streambuf* const buffer = in_.rdbuf();
     using Traits = std::streambuf::traits_type;
-    if (!in_.good() || buffer == nullptr) {
+    // The stream may have ended while the bytes ahead were read: they are still to come.
+    const auto stream_left = [&] { return in_.good() && buffer != nullptr; };
+    if (ahead_at_ == ahead_.size() && !stream_left()) {
         in_.setstate(std::ios::failbit);
         return false;
     }
     bool any = false;
     for (;;) {
         int c = Traits::eof();
-        try {
-            c = buffer->sbumpc();
-        } catch (...) {
-            in_.setstate(std::ios::badbit);
-            return false;
+        if (ahead_at_ < ahead_.size()) {
+            c = Traits::to_int_type(ahead_[ahead_at_++]);
+        } else if (stream_left()) {
+            try {
+                c = buffer->sbumpc();
+            } catch (...) {
+                in_.setstate(std::ios::badbit);
+                return false;
+            }
         }
         if (c == Traits::eof()) {
             in_.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);

@@ -15,7 +15,8 @@ inline constexpr std::size_t max_line_bytes = std::size_t(1) << 20;
 // read alike. A line longer than the bound is read past without being kept.
 class LineReader {
 public:
-    explicit LineReader(std::istream& in, std::size_t max_bytes = max_line_bytes);
+    // `ahead`: bytes already taken from the stream (to tell what it holds), read before the rest.
+    explicit LineReader(std::istream& in, std::size_t max_bytes = max_line_bytes, std::string ahead = {});
 
     // The next line without its end; false at the end of the input (or when reading it fails:
     // see the stream's bad()). After a line past the bound, `line` is empty and too_long() is true.
@@ -25,6 +26,8 @@ public:
 private:
     std::istream& in_;
     std::size_t max_bytes_;
+    std::string ahead_;
+    std::size_t ahead_at_ = 0;
     bool too_long_ = false;
     // A CR ended the last line: an LF right after it belongs to that end. Remembered rather than
     // looked for, so that a line from a pipe is taken as soon as its CR arrives.

@@ -3,6 +3,7 @@
 #include "picture/error.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace boardmime {
 
@@ -148,7 +149,7 @@ std::variant<Record, std::string> position_line(std::string_view line, std::size
     const Parsed parsed = parse_board(line, begin, std::min(end, fields));
     if (const auto* reason = std::get_if<std::string>(&parsed))
         return *reason;
-    return Record{0, Record::Kind::position, std::get<Position>(parsed), {}};
+    return Record{0, Record::Kind::position, std::get<Position>(parsed), {}, {}};
 }
 
 // The inside of BO[...] from `begin` (just after '[') to `close` (the ']').
@@ -178,12 +179,14 @@ std::variant<Record, std::string> ggf_board_line(std::string_view line, std::siz
     const std::size_t after = skip_blanks(line, close + 1, end);
     if (after < end)
         return "unexpected " + quoted_character(line, after) + " at " + column(line, after) + " after the board";
-    return Record{0, Record::Kind::position, std::get<Position>(parsed), {}};
+    return Record{0, Record::Kind::position, std::get<Position>(parsed), {}, {}};
 }
 
-std::variant<Record, std::string> ggf_game_line(std::string_view line, std::size_t begin, std::size_t end)
+// One GGF game record from `begin` (its "(;") on; sets `next` just after its ";)".
+std::variant<Record, std::string> ggf_game(std::string_view line, std::size_t begin, std::size_t end, std::size_t& next)
 {
-    Record record{0, Record::Kind::game, start_position(), {}};
+    Record record{0, Record::Kind::game, start_position(), {}, {}};
+    std::string black, white, date;
     std::size_t at = begin + 2; // after "(;"
     for (;;) {
         at = skip_blanks(line, at, end);
@@ -234,12 +237,61 @@ std::variant<Record, std::string> ggf_game_line(std::string_view line, std::size
                 return "unknown move " + std::string(name) + "[" + excerpt(move) + "] at " + column(line, name_at);
             }
             record.moves.push_back(parsed);
+        } else if (name == "PB") {
+            black = value;
+        } else if (name == "PW") {
+            white = value;
+        } else if (name == "DT") {
+            date = value;
         }
     }
-    const std::size_t after = skip_blanks(line, at + 2, end);
-    if (after < end)
-        return "unexpected " + quoted_character(line, after) + " at " + column(line, after) + " after the game record";
+    next = at + 2;
+    record.about = black.empty() && white.empty() ? std::string() : black + " - " + white;
+    if (const std::string year = ggf_year(date); !year.empty())
+        record.about += (record.about.empty() ? "" : ", ") + year;
     return record;
+}
+
+// A GGF archive line: optionally the number of games on it, then the games. A bad game makes the
+// whole line an error, so that no part of a synchro pair is drawn without the other.
+std::variant<std::vector<Record>, std::string> ggf_games_line(std::string_view line, std::size_t begin, std::size_t end)
+{
+    std::optional<std::size_t> announced;
+    std::size_t at = begin;
+    if (is_digit(line[at])) {
+        std::size_t count = 0;
+        while (at < end && is_digit(line[at])) {
+            // More games than fit on any line: kept at a bound, so that it cannot overflow.
+            count = std::min<std::size_t>(count * 10 + std::size_t(line[at] - '0'), 1'000'000);
+            ++at;
+        }
+        announced = count;
+        at = skip_blanks(line, at, end);
+    }
+    std::vector<Record> games;
+    while ((at = skip_blanks(line, at, end)) < end) {
+        if (line.substr(at, 2) != "(;")
+            return "unexpected " + quoted_character(line, at) + " at " + column(line, at) + " after the game record";
+        auto game = ggf_game(line, at, end, at);
+        if (auto* reason = std::get_if<std::string>(&game)) {
+            if (games.empty() && announced.value_or(1) == 1)
+                return *reason;
+            return "game " + std::to_string(games.size() + 1) + " on the line: " + *reason;
+        }
+        games.push_back(std::move(std::get<Record>(game)));
+    }
+    if (announced && *announced != games.size())
+        return "the line starts with " + std::to_string(*announced) + " (its number of games) but holds " +
+               std::to_string(games.size());
+    return games;
+}
+
+// "(;" or the number of games, blanks and "(;": a line of GGF game records.
+bool starts_ggf_games(std::string_view line, std::size_t at)
+{
+    while (at < line.size() && is_digit(line[at]))
+        ++at;
+    return line.substr(skip_blanks(line, at, line.size())).starts_with("(;");
 }
 
 bool starts_move_list(std::string_view line, std::size_t at)
@@ -248,10 +300,11 @@ bool starts_move_list(std::string_view line, std::size_t at)
     return (is_digit(line[at]) && line[at] != '0') || square_at(line, at) || starts_with_nocase(line, at, "pa");
 }
 
-std::variant<Record, std::string> move_list_line(std::string_view line, std::size_t begin, std::size_t end)
+// The moves of text[begin, end): squares, passes and move numbers.
+std::variant<std::vector<Move>, std::string> parse_moves(std::string_view line, std::size_t begin, std::size_t end)
 {
-    end = std::min(end, line.find(';', begin));
-    Record record{0, Record::Kind::game, start_position(), {}};
+    line = line.substr(0, end);
+    std::vector<Move> moves;
     std::size_t at = begin;
     while ((at = skip_blanks(line, at, end)) < end) {
         if (is_digit(line[at])) {
@@ -261,21 +314,29 @@ std::variant<Record, std::string> move_list_line(std::string_view line, std::siz
             while (at < end && line[at] == '.')
                 ++at;
         } else if (at + 1 < end && square_at(line, at)) {
-            record.moves.push_back({square_at(line, at), std::nullopt});
+            moves.push_back({square_at(line, at), std::nullopt});
             at += 2;
-        } else if (starts_with_nocase(line.substr(0, end), at, "pass")) {
-            record.moves.push_back({});
+        } else if (starts_with_nocase(line, at, "pass")) {
+            moves.push_back({});
             at += 4;
-        } else if (starts_with_nocase(line.substr(0, end), at, "pa")) {
-            record.moves.push_back({});
+        } else if (starts_with_nocase(line, at, "pa")) {
+            moves.push_back({});
             at += 2;
         } else {
             return "unexpected " + quoted_character(line, at) + " at " + column(line, at) + " in the move list";
         }
     }
-    if (record.moves.empty())
+    if (moves.empty())
         return std::string("a move list without moves");
-    return record;
+    return moves;
+}
+
+std::variant<Record, std::string> move_list_line(std::string_view line, std::size_t begin, std::size_t end)
+{
+    auto moves = parse_moves(line, begin, std::min(end, line.find(';', begin)));
+    if (auto* reason = std::get_if<std::string>(&moves))
+        return std::move(*reason);
+    return Record{0, Record::Kind::game, start_position(), std::move(std::get<std::vector<Move>>(moves)), {}};
 }
 
 // Whether the line starts with a word, letters with one at least that is no cell, as prose does:
@@ -336,7 +397,7 @@ std::vector<ReadResult> NotationReader::feed(std::string_view line)
         line.remove_suffix(1);
 
     const std::size_t begin = skip_blanks(line, 0, line.size());
-    const bool ggf_game = line.substr(begin).starts_with("(;");
+    const bool ggf_game = starts_ggf_games(line, begin);
     std::size_t end = line.size();
     if (!ggf_game)
         end = std::min(end, line.find('%'));
@@ -353,7 +414,7 @@ std::vector<ReadResult> NotationReader::feed(std::string_view line)
         }
         if (rows_.size() == 8) {
             if (const auto side = side_line(text)) {
-                Record record{rows_line_, Record::Kind::position, {}, {}};
+                Record record{rows_line_, Record::Kind::position, {}, {}, {}};
                 for (std::size_t row = 0; row < 8; ++row) {
                     std::size_t column = 0;
                     for (const char c : rows_[row])
@@ -374,10 +435,20 @@ std::vector<ReadResult> NotationReader::feed(std::string_view line)
         return results;
     }
 
+    if (ggf_game) {
+        auto games = ggf_games_line(line, begin, end);
+        if (auto* reason = std::get_if<std::string>(&games)) {
+            results.push_back(NotationError{line_number_, std::move(*reason)});
+        } else {
+            for (auto& game : std::get<std::vector<Record>>(games)) {
+                game.line = line_number_;
+                results.push_back(std::move(game));
+            }
+        }
+        return results;
+    }
     std::variant<Record, std::string> parsed;
-    if (ggf_game)
-        parsed = ggf_game_line(line, begin, end);
-    else if (text.substr(begin).starts_with("BO["))
+    if (text.substr(begin).starts_with("BO["))
         parsed = ggf_board_line(line, begin, end);
     else if (starts_move_list(text, begin))
         parsed = move_list_line(line, begin, end);
@@ -434,6 +505,29 @@ std::vector<ReadResult> read_all(std::string_view text)
     for (auto& result : reader.finish())
         results.push_back(std::move(result));
     return results;
+}
+
+std::variant<std::vector<Move>, std::string> parse_move_list(std::string_view text)
+{
+    return parse_moves(text, 0, text.size());
+}
+
+std::string ggf_year(std::string_view date)
+{
+    std::size_t digits = 0;
+    while (digits < date.size() && is_digit(date[digits]))
+        ++digits;
+    if (digits == 4 && date.size() > 4)
+        return std::string(date.substr(0, 4));
+    // Seconds since 1970, as some servers write it: at least 9 digits puts it after 1973.
+    if (digits == date.size() && digits >= 9 && digits <= 11) {
+        long long seconds = 0;
+        for (const char c : date)
+            seconds = seconds * 10 + (c - '0');
+        const std::chrono::sys_days day{std::chrono::days(seconds / 86400)};
+        return std::to_string(int(std::chrono::year_month_day(day).year()));
+    }
+    return {};
 }
 
 std::variant<std::vector<Position>, ReplayError> positions_of(const Record& record)

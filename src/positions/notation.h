@@ -23,6 +23,8 @@ struct Record {
     Position position;
     // A game's moves, in order; empty for a position.
     std::vector<Move> moves;
+    // Who played and when, as the record gives them: "Alice - Bob, 2003"; empty when it does not.
+    std::string about;
     friend bool operator==(const Record&, const Record&) = default;
 };
 
@@ -48,6 +50,8 @@ std::string too_long_reason(std::size_t max_bytes);
 //  - a move list from the standard start: squares a1 to h8 in either case, with or without
 //    spaces, move numbers such as "1." ignored, "pa" or "pass" an explicit pass;
 //  - a GGF game record on one line, (;GM[Othello]...BO[...]...B[f5]W[d6//1.2]...;), with PA a pass;
+//    an archive line may start with the number of games on it and hold several, one record each,
+//    all with the line's number; a bad game makes the whole line an error;
 //  - the window's board text: eight lines of eight cells, then "X to move" or "O to move".
 // '%' starts a comment to the end of the line (outside GGF records); blank lines and lines
 // starting with '#' are skipped; a byte-order mark before the first line and a carriage return at
@@ -70,6 +74,14 @@ private:
     std::vector<std::string> rows_;
     std::size_t rows_line_ = 0;
 };
+
+// The moves of a move list such as "f5d6c3" or "1. F5 d6 2. c3 pass", or why it is none; columns
+// in the reason count from the start of `text`.
+std::variant<std::vector<Move>, std::string> parse_move_list(std::string_view text);
+
+// The year a GGF date DT[...] gives, "2003.01.12_11:19:08.GMT" or seconds since 1970; empty when
+// neither.
+std::string ggf_year(std::string_view date);
 
 // Everything in `text`, split into lines at LF, CR or CRLF; a line longer than max_line_bytes is an
 // error of its own.

@@ -1,8 +1,13 @@
 #include "positions/notation_input.h"
 
+#include <utility>
+
 namespace boardmime {
 
-NotationInput::NotationInput(std::istream& in, std::size_t max_bytes) : lines_(in, max_bytes), max_bytes_(max_bytes) {}
+NotationInput::NotationInput(std::istream& in, std::size_t max_bytes, std::string ahead)
+    : lines_(in, max_bytes, std::move(ahead)), max_bytes_(max_bytes)
+{
+}
 
 std::optional<std::vector<ReadResult>> NotationInput::next()
 {
@@ -15,10 +20,15 @@ std::optional<std::vector<ReadResult>> NotationInput::next()
     const bool failed = !results.empty() && std::holds_alternative<NotationError>(results.back());
     if (failed && looks_binary(line_) && ++binary_lines_ == binary_lines_allowed) {
         given_up_ = true;
-        results.push_back(NotationError{line_number_, "this does not look like text of positions (a picture?): "
-                                                      "its lines hold bytes that no text has; the rest was not read"});
+        results.push_back(NotationError{line_number_, given_up_reason()});
     }
     return results;
+}
+
+std::string NotationInput::given_up_reason()
+{
+    return "this does not look like text of positions (a picture?): its lines hold bytes that no text has; the "
+           "rest was not read";
 }
 
 } // namespace boardmime

@@ -16,7 +16,8 @@ namespace boardmime {
 // each of its lines.
 class NotationInput {
 public:
-    explicit NotationInput(std::istream& in, std::size_t max_bytes = max_line_bytes);
+    // `ahead`: bytes already taken from the stream, read before the rest (see LineReader).
+    explicit NotationInput(std::istream& in, std::size_t max_bytes = max_line_bytes, std::string ahead = {});
 
     // What the next line completed, often nothing; no value at the end of the input, or once the
     // input was given up. The caller checks the stream's bad() for a read failure.
@@ -24,8 +25,9 @@ public:
     // The end of the input: what is still open is an error (see NotationReader::finish).
     std::vector<ReadResult> finish() { return reader_.finish(); }
 
-    // After how many lines that look binary and do not read the input is given up.
+    // After how many lines that look binary and do not read the input is given up, and why.
     static constexpr int binary_lines_allowed = 3;
+    static std::string given_up_reason();
 
 private:
     LineReader lines_;

@@ -1,11 +1,12 @@
 #include "render/cli.h"
 
 #include "commands/failure.h"
+#include "commands/game_input.h"
 #include "commands/option_value.h"
-#include "commands/render_positions.h"
-#include "positions/notation.h"
-#include "positions/notation_input.h"
 #include "commands/progress.h"
+#include "commands/render_positions.h"
+#include "positions/archive.h"
+#include "render/manifest.h"
 #include "render/render_run.h"
 #include "version.h"
 
@@ -29,8 +30,10 @@ namespace {
 constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--banner] [--format bmp|png] [--compression fast|small]
                         [--jobs N] [FILE]
 
-Renders game positions written as text into the pictures that the Boardmime window would save
-for them, reading FILE, or standard input when FILE is missing or "-".
+Renders game positions and games into the pictures that the Boardmime window would save for
+them, reading FILE, or standard input when FILE is missing or "-". FILE is either text with one
+position or game a line, or a whole game archive in a published form (see "Archives" below);
+which one is found from its first bytes.
 
 Each line is one of:
   a position   64 cells row by row from the top-left (a1 b1 ... h1 a2 ... h8): black 'X' 'x'
@@ -42,10 +45,34 @@ Each line is one of:
   a game       moves from the standard start, a1 to h8 in either case, spaces and move
                numbers optional, "pa" or "pass" for a pass (passes may be left out):
                  f5d6c3d3c4f4   or   1. f5 d6 2. c3 d3
-  a GGF game   (;GM[Othello]...BO[8 ...]B[f5]W[d6//1.2]...;) on one line, PA for a pass
+  a GGF game   (;GM[Othello]...BO[8 ...]B[f5]W[d6//1.2]...;) on one line, PA for a pass; as
+               in servers' archives, the line may start with its number of games and hold
+               several (a synchro pair):
+                 2 (;GM[Othello]PB[ant]PW[bee]...;) (;GM[Othello]PB[bee]PW[ant]...;)
 and the window's board text (Ctrl+Shift+C) is read too: eight lines of eight cells, then
 "X to move" or "O to move". '%' starts a comment to the end of the line; blank lines and lines
-starting with '#' are skipped; a carriage return (CRLF files) and a byte-order mark are ignored.
+starting with '#' are skipped; lines may end in LF, CRLF or CR, and a byte-order mark is ignored.
+
+Archives, each a whole file:
+  WTHOR        a year of the federations' database, WTH_2001.wtb (binary, found by its .wtb
+               name or, on standard input, by its header), with WTHOR.JOU and WTHOR.TRN read
+               from beside it for the players' and tournaments' names. Read: each game's
+               players, tournament, moves and real score, and the header's year. The score
+               (Black's discs at the end, empty squares to the winner) is checked against the
+               replay; the theoretical score is not read.
+  PGN          tag pairs, then the moves over any number of lines:
+                 [Event "Open de Paris"]  [Date "2001.03.10"]
+                 [Black "Garnier Luc"]  [White "Okafor Ben"]  [Result "36-28"]
+                 1. f5 d6 2. c3 d3 {a comment} 3. c4 f4 ; to the end of the line
+                 4. f6 f3 36-28
+               Read: the moves, Black, White, Event and the Date's year; comments {...} and
+               ;..., variations (...) and $1 ! ? are skipped; a result (1-0, 0-1, 1/2-1/2, *,
+               or discs such as 36-28) or the next tags end a game.
+  CSV          a header row, then a game a row, separated by ',' ';' or tabs:
+                 id,winner,black_player,white_player,date,moves
+                 1021,black,Garnier Luc,Okafor Ben,2019-05-01,f5d6c3d3c4f4f6f3e6e7
+               Read: the moves (the column named moves or transcript, else the one of squares
+               only), id, black and white (or black_player ...) and the year of year or date.
 
 A game renders one picture per position, from its start (move 0) to after its last move, each
 showing the side to move next. A game with an illegal move is reported with its line, move
@@ -56,12 +83,15 @@ Each position starts from the built-in screenshot with the four centre discs pai
 is recounted. It is saved as the next free snapshot QXnnn.bmp in DIR, with its move-data picture
 beside it as QXnnn-move.bmp; no existing file is ever replaced. Snapshots already in DIR are not
 loaded. Standard output is a tab-separated manifest, a header and one row per picture written:
-  line  move  snapshot  move_data  board  side  black  white
-the input line number, the move number ("-" for a position), QXnnn.bmp, QXnnn-move.bmp ("-"
-when not written), the 64 cells as the recount read them ('X', 'O', '-'), the side to move ('X'
-or 'O') and the two counts the recount drew. With --format png the files are QXnnn.png and
-QXnnn-move.png, the same pixels losslessly, numbered after the PNG snapshots in DIR: snapshots as
-8-bit RGB, move-data pictures with a palette of the colours they use.
+  line  move  snapshot  move_data  board  side  black  white  game
+the input line number (a WTHOR game's number), the move number ("-" for a position), QXnnn.bmp,
+QXnnn-move.bmp ("-" when not written), the 64 cells as the recount read them ('X', 'O', '-'),
+the side to move ('X' or 'O'), the two counts the recount drew, and the game: the file and the
+game's number in it, then the players, tournament and year where the input gives them
+("WTH_2001.wtb game 12: Garnier Luc - Okafor Ben, Open de Paris, 2001"; "-" for a position).
+With --format png the files are QXnnn.png and QXnnn-move.png, the same pixels losslessly,
+numbered after the PNG snapshots in DIR: snapshots as 8-bit RGB, move-data pictures with a
+palette of the colours they use.
 
 Options:
   --out DIR   the folder to write into (default: the current directory), created when missing
@@ -78,9 +108,12 @@ Options:
   --help      show this help
 
 A line that is not a position or game is reported on standard error with its line number and
-the reason, and the other lines are still rendered. With more than 300 pictures, progress is
-reported on standard error every 100 pictures; on a terminal, one line shows it in place (done,
-of how many, rate and time left) once a run lasts half a second, and a summary ends it.
+the reason, and the other lines are still rendered; so is an archive's bad game (with its line,
+or for WTHOR its file and number, and the move), a PGN game without moves, and a WTHOR file cut
+short (with the game whose record is cut; the games before it are rendered). With more than 300
+pictures, progress is reported on standard error every 100 pictures; on a terminal, one line
+shows it in place (done, of how many, rate and time left) once a run lasts half a second, and a
+summary ends it.
 
 Each manifest row is written as soon as its picture's files have their names, so a run that is
 killed leaves a manifest naming every file but those of the picture being written. Ctrl+C
@@ -160,12 +193,12 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
 std::size_t count_pictures(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    NotationInput reader(in);
+    InputReader reader(in, path.string());
     std::size_t count = 0;
-    const auto add = [&](const std::vector<ReadResult>& results) {
-        for (const auto& result : results)
-            if (const auto* record = std::get_if<Record>(&result)) {
-                const auto positions = positions_of(*record);
+    const auto add = [&](const std::vector<InputItem>& items) {
+        for (const auto& item : items)
+            if (const auto* named = std::get_if<NamedRecord>(&item)) {
+                const auto positions = play(*named);
                 if (const auto* all = std::get_if<std::vector<Position>>(&positions))
                     count += all->size();
             }
@@ -248,7 +281,11 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
     Renderer renderer(options.folder, options.banner, options.format, options.compression);
     Progress progress(err, error_is_terminal, input->total);
     RenderRun run(renderer, options.jobs, out, progress, interrupts);
-    NotationInput reader(*input->stream);
+    // The form (the notations, PGN, a CSV list, WTHOR) is found from the first bytes and the name;
+    // WTHOR's names are read from beside a file named.
+    const std::string name = input->file ? *options.file : std::string("-");
+    InputReader reader(*input->stream, name,
+                       files_beside(input->file ? std::optional<std::filesystem::path>(name) : std::nullopt));
     bool going = run.start();
     while (going) {
         // Before waiting on a pipe or a terminal, whatever was read is written, so that whoever

@@ -21,12 +21,15 @@ struct ManifestRow {
     Position position;
     int black = 0;
     int white = 0;
+    // What finds the picture's game again in the input ("WTH_2001.wtb game 12: ..."); empty for
+    // a position.
+    std::string game;
 };
 
 // The header: the columns' names, tab-separated.
 void write_manifest_header(std::ostream& out);
 
-// A row, tab-separated, "-" for a missing move number or move data.
+// A row, tab-separated, "-" for a missing move number, move data or game.
 void write_manifest_row(std::ostream& out, const ManifestRow& row);
 
 } // namespace boardmime

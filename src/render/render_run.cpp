@@ -13,10 +13,11 @@ namespace boardmime {
 
 namespace {
 
-// Which position a message is about: its line, and its move in a game.
-std::string position_named(std::size_t line, const std::optional<std::size_t>& move)
+// Which position a message is about: where its record is ("line 7", "WTH_2001.wtb game 12"), and
+// its move in a game.
+std::string position_named(const std::string& place, const std::optional<std::size_t>& move)
 {
-    return "line " + std::to_string(line) + (move ? ", move " + std::to_string(*move) : std::string());
+    return place + (move ? ", move " + std::to_string(*move) : std::string());
 }
 
 } // namespace
@@ -34,27 +35,28 @@ bool RenderRun::start()
     return flush_manifest();
 }
 
-bool RenderRun::add(const std::vector<ReadResult>& results)
+bool RenderRun::add(const std::vector<InputItem>& items)
 {
-    for (const auto& result : results) {
-        const auto* bad = std::get_if<NotationError>(&result);
-        if (!(bad ? add_message(bad->message()) : add_record(std::get<Record>(result))))
+    for (const auto& item : items) {
+        const auto* bad = std::get_if<InputError>(&item);
+        if (!(bad ? add_message(bad->message) : add_record(std::get<NamedRecord>(item))))
             return false;
     }
     return true;
 }
 
-bool RenderRun::add_record(const Record& record)
+bool RenderRun::add_record(const NamedRecord& named)
 {
-    auto positions = positions_of(record);
-    if (const auto* bad = std::get_if<ReplayError>(&positions))
-        return add_message("line " + std::to_string(record.line) + ": " + bad->message() +
-                           "; the game was not rendered");
+    auto positions = play(named);
+    if (const auto* bad = std::get_if<std::string>(&positions))
+        return add_message(*bad + "; the game was not rendered");
     auto& all = std::get<std::vector<Position>>(positions);
     for (std::size_t move = 0; move < all.size(); ++move) {
         Pending item;
-        item.line = record.line;
-        if (record.kind == Record::Kind::game)
+        item.line = named.record.line;
+        item.place = named.place;
+        item.game = named.game;
+        if (named.record.kind == Record::Kind::game)
             item.move = move;
         const Banner banner = renderer_.banner_for(move, all.size());
         // Each thread draws on its own board, kept from one picture to the next.
@@ -109,11 +111,11 @@ bool RenderRun::finish_oldest()
         if (!write_row(item, written))
             return false;
     } catch (...) {
-        fail(position_named(item.line, item.move) + ": " + failure_message(std::current_exception()));
+        fail(position_named(item.place, item.move) + ": " + failure_message(std::current_exception()));
         return false;
     }
     if (!written.move_data.written)
-        report("line " + std::to_string(item.line) + ": " + written.move_data.path.filename().string() +
+        report(item.place + ": " + written.move_data.path.filename().string() +
                " already exists and was left as it was; " + written.snapshot.filename().string() +
                " was written without its move data");
     progress_.picture_written();
@@ -128,7 +130,8 @@ bool RenderRun::write_row(const Pending& item, const Renderer::Written& written)
                     std::nullopt,
                     position_of(written.board_state, written.turn),
                     written.board_state.black_count,
-                    written.board_state.white_count};
+                    written.board_state.white_count,
+                    item.game};
     if (written.move_data.written)
         row.move_data = written.move_data.path.filename().string();
     write_manifest_row(manifest_, row);

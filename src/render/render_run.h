@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/render_positions.h"
-#include "positions/notation.h"
+#include "positions/archive.h"
 #include "commands/ordered_pool.h"
 #include "commands/progress.h"
 #include "render/interrupts.h"
@@ -34,11 +34,12 @@ public:
 
     // Writes the manifest's header.
     bool start();
-    // Queues each record and bad line the reader completed.
-    bool add(const std::vector<ReadResult>& results);
+    // Queues each record and error the reader completed.
+    bool add(const std::vector<InputItem>& items);
     // Queues a record's pictures, or the reason its game was not rendered; a whole game is
-    // replayed first, so that a bad move leaves nothing of it behind.
-    bool add_record(const Record& record);
+    // replayed (and its published score checked) first, so that a bad move leaves nothing of it
+    // behind.
+    bool add_record(const NamedRecord& named);
     // Queues a message for a bad line, reported in its turn among the pictures.
     bool add_message(std::string text);
     // Writes or reports everything queued.
@@ -56,6 +57,8 @@ private:
     struct Pending {
         std::string message; // a bad line or game, when there is no picture
         std::size_t line = 0;
+        std::string place;               // where messages point: "line 7", "WTH_2001.wtb game 12"
+        std::string game;                // the manifest's name of the game, empty for a position
         std::optional<std::size_t> move; // a game's move number
         std::future<Renderer::Encoded> picture;
     };

@@ -57,6 +57,21 @@ TEST(PositionsLines, LinesEndAtLfCrOrCrlf)
     }
     EXPECT_EQ(stream_lines("1234567\n12345678\n123456789\nok\n", 8),
               (Lines{"1234567", "12345678", "<too long>", "ok"}));
+
+    // Bytes read ahead (to tell an input's form) come first: a CRLF may be cut between them and
+    // the stream, and they are read even when the read ahead ended the stream.
+    const auto with_ahead = [](const std::string& ahead, std::istringstream& in) {
+        LineReader reader(in, max_line_bytes, ahead);
+        Lines lines;
+        for (std::string line; reader.next(line);)
+            lines.push_back(line);
+        return lines;
+    };
+    std::istringstream rest("\nb\n");
+    EXPECT_EQ(with_ahead("a\r", rest), (Lines{"a", "b"}));
+    std::istringstream ended("");
+    ended.get();
+    EXPECT_EQ(with_ahead("x\ny", ended), (Lines{"x", "y"}));
 }
 
 TEST(PositionsLines, OldMacFilesReadEveryLine)

@@ -229,7 +229,8 @@ TEST(PositionsNotation, GgfGameRecords)
          "only 8 by 8 boards can be drawn, found size 9999999999\xE2\x80\xA6 (100 000 characters) at column 17"},
         {"(;GM[Othello]BO[10 " + empty_cells + " *];)", "only 8 by 8 boards can be drawn, found size 10 at column 17"},
         {head + "b[f5];)", "expected a property such as B[f5] at column 124"},
-        {head + ";) (;", "unexpected '(' at column 127 after the game record"},
+        {head + ";) (;", "game 2 on the line: the game record does not end with ';)'"},
+        {head + ";) x", "unexpected 'x' at column 127 after the game record"},
     };
     for (const auto& c : bad) {
         const auto parsed = one(c.line);

@@ -22,15 +22,16 @@ using namespace test;
 
 const std::string empty_board = std::string(64, '-');
 const std::string black_corner = "X" + std::string(63, '.');
-const std::string header = "line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\n";
+const std::string header = "line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\tgame\n";
 
 // A manifest row: the board column is spelled as the recount reads it.
 std::string row(const std::string& line, const std::string& move, int number, bool move_data, const std::string& cells,
-                char side, int black, int white, const std::string& extension = ".bmp")
+                char side, int black, int white, const std::string& extension = ".bmp", const std::string& game = "-")
 {
     const std::string n = std::string(number < 10 ? "00" : number < 100 ? "0" : "") + std::to_string(number);
     return line + '\t' + move + "\tQX" + n + extension + '\t' + (move_data ? "QX" + n + "-move" + extension : "-") +
-           '\t' + cells + '\t' + side + '\t' + std::to_string(black) + '\t' + std::to_string(white) + '\n';
+           '\t' + cells + '\t' + side + '\t' + std::to_string(black) + '\t' + std::to_string(white) + '\t' + game +
+           '\n';
 }
 
 Position parsed(const std::string& text) { return std::get<Position>(parse_single(text)); }
@@ -451,11 +452,13 @@ TEST_F(RenderCli, GamesRenderEveryPositionAndTheManifestMatchesThePictures)
     expected[4].second.to_move = Turn::white;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& fields = rows[i];
-        ASSERT_EQ(fields.size(), 8u) << i;
+        ASSERT_EQ(fields.size(), 9u) << i;
         const std::string line = i < 4 ? "1" : i == 4 ? "4" : "13";
         const std::string move = i < 4 ? std::to_string(i) : i == 4 ? "-" : std::to_string(i - 5);
         EXPECT_EQ(fields[0], line) << i;
         EXPECT_EQ(fields[1], move) << i;
+        // Games are numbered as read, the two bad ones included; the board text is no game.
+        EXPECT_EQ(fields[8], i < 4 ? "game 1" : i == 4 ? "-" : "game 4") << i;
         EXPECT_EQ(fields[2], series_name(std::int32_t(i + 1))) << i;
         EXPECT_EQ(fields[3], series_name(std::int32_t(i + 1), PictureFormat::bmp, SeriesPart::move_data)) << i;
         const Position& position = expected[i].second;
@@ -480,6 +483,45 @@ TEST_F(RenderCli, GamesRenderEveryPositionAndTheManifestMatchesThePictures)
     EXPECT_EQ(rows.back()[6], "13");
     EXPECT_EQ(rows.back()[7], "0");
 
+}
+
+TEST_F(RenderCli, AWthorFileIsReadWithItsPlayersAndEachGameNamed)
+{
+    // A year of three games: f5 d6 (a tie with 58 empty squares, a score of 32), the same with a
+    // score byte of 30, and a record cut short. The players' file lies beside it in lower case.
+    const auto header_bytes = [](std::uint32_t games, std::uint16_t names, std::uint16_t year) {
+        return std::string{20, 26, 12, 15, char(games), 0, 0, 0, char(names), 0, char(year & 0xFF), char(year >> 8),
+                           8,  0,  22, 0};
+    };
+    const auto game = [](char score) {
+        std::string record{0, 0, 0, 0, 1, 0, score, 32, 56, 64};
+        return record + std::string(58, '\0');
+    };
+    {
+        std::ofstream(folder / "WTH_2001.wtb", std::ios::binary)
+            << header_bytes(3, 0, 2001) + game(32) + game(30) + std::string(20, '\0');
+        std::ofstream(folder / "wthor.jou", std::ios::binary)
+            << header_bytes(0, 2, 0) + "L\xE9vy Zo\xE9" + std::string(12, '\0') + "Garnier Luc" + std::string(9, '\0');
+    }
+    fs::create_directory(folder / "out");
+    const Outcome result =
+        run({"--out", (folder / "out").string(), "--format", "png", (folder / "WTH_2001.wtb").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "WTH_2001.wtb game 2: the moves end with 3 black and 3 white discs, a score of 32 for Black "
+              "(the empty squares go to the winner), but the score byte says 30; the game was not rendered\n"
+              "WTH_2001.wtb: cut short in game 3 of the 3 its header announces: it has 20 of the record's "
+              "68 bytes\n");
+    // The players' names were Latin-1 in the file and are UTF-8 here.
+    const std::string name = "WTH_2001.wtb game 1: L\xC3\xA9vy Zo\xC3\xA9 - Garnier Luc, tournament 0, 2001";
+    const auto rows = manifest_rows(result.out);
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][0], "1");
+        EXPECT_EQ(rows[i][1], std::to_string(i));
+        EXPECT_EQ(rows[i][8], name);
+    }
+    EXPECT_EQ(rows[2][6] + "-" + rows[2][7], "3-3");
 }
 
 TEST_F(RenderCli, TheBannerGoesOnAGamesLastPictureOnly)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed shape of boardmime-render: a file of positions and games in, snapshots and a
 # manifest out, a bad line and a bad game reported with status 1, standard input read when no
-# file is named.
+# file is named; a PGN archive rendered as the same game written as a move list, each row naming
+# its game in the last column.
 set -euo pipefail
 program=$1
 example=$2
@@ -23,18 +24,20 @@ grep -qx 'line 3: missing the side to move at column 65, after the cells' "$work
 grep -qx 'line 6: move 2 (f5): the square is taken; the game was not rendered' "$work/errors" ||
     fail "errors: $(cat "$work/errors")"
 [[ $(ls "$work/out" | wc -l) == 10 ]] || fail "files: $(ls "$work/out")"
-[[ $(head -n 1 "$work/list") == $'line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite' ]] ||
+[[ $(head -n 1 "$work/list") == $'line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\tgame' ]] ||
     fail "manifest header: $(head -n 1 "$work/list")"
 start=---------------------------OX------XO---------------------------
-grep -qx $'5\t0\tQX003.bmp\tQX003-move.bmp\t'"$start"$'\tX\t2\t2' "$work/list" || fail "manifest: $(cat "$work/list")"
-grep -qx $'5\t2\tQX005.bmp\tQX005-move.bmp\t.*\tX\t3\t3' "$work/list" || fail "manifest: $(cat "$work/list")"
+grep -qx $'5\t0\tQX003.bmp\tQX003-move.bmp\t'"$start"$'\tX\t2\t2\tpositions.txt game 1' "$work/list" ||
+    fail "manifest: $(cat "$work/list")"
+grep -qx $'5\t2\tQX005.bmp\tQX005-move.bmp\t.*\tX\t3\t3\tpositions.txt game 1' "$work/list" || fail "manifest: $(cat "$work/list")"
+grep -qx $'2\t-\tQX001.bmp\tQX001-move.bmp\t'"$empty"$'\tX\t0\t0\t-' "$work/list" || fail "manifest: $(cat "$work/list")"
 [[ $(head -c 2 "$work/out/QX001.bmp") == BM ]] || fail "QX001.bmp is no bitmap"
 
 printf '%s X\n' "$empty" | (cd "$work/out" && "$program") > "$work/list" || fail "standard input run failed"
-grep -qx $'1\t-\tQX006.bmp\tQX006-move.bmp\t'"$empty"$'\tX\t0\t0' "$work/list" || fail "stdin list: $(cat "$work/list")"
+grep -qx $'1\t-\tQX006.bmp\tQX006-move.bmp\t'"$empty"$'\tX\t0\t0\t-' "$work/list" || fail "stdin list: $(cat "$work/list")"
 mkdir "$work/png"
 printf '%s X\n' "$empty" | "$program" --format png --out "$work/png" > "$work/list" || fail "png run failed"
-grep -qx $'1\t-\tQX001.png\tQX001-move.png\t'"$empty"$'\tX\t0\t0' "$work/list" || fail "png list: $(cat "$work/list")"
+grep -qx $'1\t-\tQX001.png\tQX001-move.png\t'"$empty"$'\tX\t0\t0\t-' "$work/list" || fail "png list: $(cat "$work/list")"
 [[ $(head -c 4 "$work/png/QX001.png" | tail -c 3) == PNG ]] || fail "QX001.png is no PNG"
 status=0
 "$program" --format jpeg --out "$work/png" "$work/positions.txt" 2>/dev/null || status=$?
@@ -60,4 +63,25 @@ status=0
 "$program" --out "$work/new/example" "$example" > "$work/list" || fail "the example input did not render"
 [[ $(wc -l < "$work/list") == 13 && $(ls "$work/new/example" | wc -l) == 24 ]] ||
     fail "the example gave $(ls "$work/new/example" | wc -l) files: $(cat "$work/list")"
+
+
+# A PGN file: tags, moves over two lines with a comment, then a game without moves, reported.
+printf '[Event "Club night"]\n[Date "2001.03.10"]\n[Black "Ant"]\n[White "Bee"]\n\n1. f5 d6\n2. c3 {a comment} 1-0\n\n' \
+    > "$work/club.pgn"
+printf '[Event "Club night"]\n*\n' >> "$work/club.pgn"
+mkdir "$work/pgn" "$work/plain"
+status=0
+"$program" --format png --out "$work/pgn" "$work/club.pgn" > "$work/pgn.tsv" 2> "$work/pgn.err" || status=$?
+[[ $status == 1 ]] || fail "a PGN game without moves gave status $status"
+[[ $(cat "$work/pgn.err") == 'line 9 (game 2): a game without moves' ]] || fail "PGN errors: $(cat "$work/pgn.err")"
+printf 'f5 d6 c3\n' | "$program" --format png --out "$work/plain" > "$work/plain.tsv" || fail "the move list failed"
+[[ $(head -n 1 "$work/pgn.tsv") == $(head -n 1 "$work/plain.tsv") ]] || fail "PGN header: $(head -n 1 "$work/pgn.tsv")"
+# Today's columns but the line are those of the same moves as a move list; the files are the same.
+diff <(tail -n +2 "$work/pgn.tsv" | cut -f 2-8) <(tail -n +2 "$work/plain.tsv" | cut -f 2-8) >/dev/null ||
+    fail "PGN manifest: $(cat "$work/pgn.tsv")"
+diff -r "$work/pgn" "$work/plain" >/dev/null || fail "the PGN game wrote other files than its move list"
+[[ $(tail -n +2 "$work/pgn.tsv" | cut -f 1,9 | sort -u) == $'1\tclub.pgn game 1: Ant - Bee, Club night, 2001' ]] ||
+    fail "PGN game column: $(cut -f 1,9 "$work/pgn.tsv")"
+[[ $(tail -n +2 "$work/plain.tsv" | cut -f 9 | sort -u) == 'game 1' ]] || fail "move list game column"
+"$program" --help | grep -q 'WTHOR.JOU' || fail "--help does not explain the archives"
 echo "boardmime-render: ok"
