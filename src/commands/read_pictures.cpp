@@ -101,6 +101,18 @@ WindowReading read_any_window(const Picture& picture, const WindowLooks& looks)
 
 namespace {
 
+// A decoder's refusal as the user reads it: "… is a damaged PNG picture: …" when the decoder found
+// the data damaged (its message starts with `damaged`), "… cannot be opened: …" otherwise.
+[[noreturn]] void refuse_decoded(const std::string& file, const UserError& e, std::string_view damaged,
+                                 const char* format)
+{
+    std::string_view detail = e.what();
+    if (!detail.starts_with(damaged))
+        throw UserError(file + " cannot be opened: " + std::string(detail));
+    detail.remove_prefix(damaged.size());
+    throw UserError(file + " is a damaged " + format + " picture: " + std::string(detail));
+}
+
 // What the bytes of a file show, or a UserError saying first what is wrong with the file as a user
 // sees it ("… is empty", "… is not a picture"), then the decoder's detail. `file` is the file as
 // messages show it.
@@ -113,12 +125,7 @@ WindowReading read_named(const std::string& file, std::span<const std::uint8_t> 
         try {
             png = decode_png(bytes);
         } catch (const UserError& e) {
-            constexpr std::string_view unreadable = "it is not a PNG file that can be read: ";
-            std::string_view detail = e.what();
-            if (!detail.starts_with(unreadable))
-                throw UserError(file + " cannot be opened: " + std::string(detail));
-            detail.remove_prefix(unreadable.size());
-            throw UserError(file + " is a damaged PNG picture: " + std::string(detail));
+            refuse_decoded(file, e, "it is not a PNG file that can be read: ", "PNG");
         }
         if (png->see_through) {
             WindowReading reading;
@@ -132,12 +139,7 @@ WindowReading read_named(const std::string& file, std::span<const std::uint8_t> 
         try {
             picture = decode_jpeg(bytes);
         } catch (const UserError& e) {
-            constexpr std::string_view damaged = "the JPEG data is damaged: ";
-            std::string_view detail = e.what();
-            if (!detail.starts_with(damaged))
-                throw UserError(file + " cannot be read: " + std::string(detail));
-            detail.remove_prefix(damaged.size());
-            throw UserError(file + " is a damaged JPEG picture: " + std::string(detail));
+            refuse_decoded(file, e, "the JPEG data is damaged: ", "JPEG");
         }
         return read_any_window(*picture, looks);
     }
