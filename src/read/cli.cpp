@@ -2,6 +2,7 @@
 
 #include "commands/read_pictures.h"
 #include "commands/failure.h"
+#include "commands/front_end.h"
 #include "commands/option_value.h"
 #include "commands/ordered_pool.h"
 #include "commands/progress.h"
@@ -253,21 +254,9 @@ int check_manifest(const Options& options, std::ostream& out, std::ostream& err,
 int run_read(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool error_is_terminal)
 {
     const auto parsed = parse_arguments(arguments);
-    if (const auto* reason = std::get_if<std::string>(&parsed)) {
-        err << "boardmime-read: " << *reason << "\nTry 'boardmime-read --help'.\n";
-        return 2;
-    }
+    if (const auto status = answer_first("boardmime-read", parsed, usage, version, out, err))
+        return *status;
     const Options& options = std::get<Options>(parsed);
-    if (options.help) {
-        out << usage;
-        return 0;
-    }
-    if (options.version) {
-        out << "boardmime-read " << version << '\n';
-        return 0;
-    }
-    if (!options.jobs_note.empty())
-        err << "boardmime-read: " << options.jobs_note << '\n';
     return options.manifest ? check_manifest(options, out, err, error_is_terminal)
                             : read_pictures(options, out, err, error_is_terminal);
 }

@@ -2,6 +2,7 @@
 
 #include "commands/failure.h"
 #include "commands/game_input.h"
+#include "commands/front_end.h"
 #include "commands/option_value.h"
 #include "commands/progress.h"
 #include "commands/render_positions.h"
@@ -258,21 +259,9 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
                bool input_is_terminal, bool error_is_terminal, const Interrupts* interrupts)
 {
     const auto parsed = parse_arguments(arguments);
-    if (const auto* reason = std::get_if<std::string>(&parsed)) {
-        err << "boardmime-render: " << *reason << "\nTry 'boardmime-render --help'.\n";
-        return 2;
-    }
+    if (const auto status = answer_first("boardmime-render", parsed, usage, version, out, err))
+        return *status;
     const Options& options = std::get<Options>(parsed);
-    if (options.help) {
-        out << usage;
-        return 0;
-    }
-    if (options.version) {
-        out << "boardmime-render " << version << '\n';
-        return 0;
-    }
-    if (!options.jobs_note.empty())
-        err << "boardmime-render: " << options.jobs_note << '\n';
     std::optional<Input> input = open_input(options, in, err, input_is_terminal);
     if (!input)
         return 1;
