@@ -73,7 +73,9 @@ mkdir "$work/pgn" "$work/plain"
 status=0
 "$program" --format png --out "$work/pgn" "$work/club.pgn" > "$work/pgn.tsv" 2> "$work/pgn.err" || status=$?
 [[ $status == 1 ]] || fail "a PGN game without moves gave status $status"
-[[ $(cat "$work/pgn.err") == 'line 9 (game 2): a game without moves' ]] || fail "PGN errors: $(cat "$work/pgn.err")"
+# grep rather than the whole text: a sanitizer build adds its own summary to standard error.
+grep -qx 'line 9 (game 2): a game without moves' "$work/pgn.err" && [[ $(grep -c '^line ' "$work/pgn.err") == 1 ]] ||
+    fail "PGN errors: $(cat "$work/pgn.err")"
 printf 'f5 d6 c3\n' | "$program" --format png --out "$work/plain" > "$work/plain.tsv" || fail "the move list failed"
 [[ $(head -n 1 "$work/pgn.tsv") == $(head -n 1 "$work/plain.tsv") ]] || fail "PGN header: $(head -n 1 "$work/pgn.tsv")"
 # Today's columns but the line are those of the same moves as a move list; the files are the same.
