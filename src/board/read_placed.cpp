@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,30 +103,14 @@ Rect differing_box(const std::vector<Patch>& patches)
     return box.empty() ? Rect{0, 0, first.width, first.height} : box;
 }
 
-Picture piece_of(const Patch& patch, Rect box)
+// The patch's pixels in `box` (its whole area when none is given) as a picture.
+Picture piece_of(const Patch& patch, std::optional<Rect> box = std::nullopt)
 {
-    Picture piece(box.width(), box.height());
-    for (int y = 0; y < box.height(); ++y)
-        std::copy_n(patch.pixels.begin() + std::ptrdiff_t(box.top + y) * patch.width + box.left, box.width(),
-                    piece.row(y).begin());
-    return piece;
-}
-
-Picture piece_of(const Patch& patch)
-{
-    Picture piece(patch.width, patch.height);
-    for (int y = 0; y < patch.height; ++y)
-        std::copy_n(patch.pixels.begin() + std::ptrdiff_t(y) * patch.width, patch.width, piece.row(y).begin());
-    return piece;
-}
-
-Picture cut(const Picture& picture, Rect area)
-{
+    const Rect area = box.value_or(Rect{0, 0, patch.width, patch.height});
     Picture piece(area.width(), area.height());
-    for (int y = 0; y < area.height(); ++y) {
-        const auto from = picture.row(area.top + y).subspan(std::size_t(area.left), std::size_t(area.width()));
-        std::copy(from.begin(), from.end(), piece.row(y).begin());
-    }
+    for (int y = 0; y < area.height(); ++y)
+        std::copy_n(patch.pixels.begin() + std::ptrdiff_t(area.top + y) * patch.width + area.left, area.width(),
+                    piece.row(y).begin());
     return piece;
 }
 

@@ -91,13 +91,6 @@ bool is_centre_cell(Point top_left)
     return std::ranges::find(layout::centre_cells, top_left) != std::end(layout::centre_cells);
 }
 
-Picture cut(const Picture& picture, Rect area)
-{
-    Picture part(area.width(), area.height());
-    part.draw(-area.left, -area.top, picture);
-    return part;
-}
-
 // The pixels that either disc picture does not leave to the board, as runs from the cell's top-left.
 std::vector<Span> disc_pixels()
 {

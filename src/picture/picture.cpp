@@ -128,4 +128,14 @@ void Picture::line(int x1, int y1, int x2, int y2)
     }
 }
 
+Picture cut(const Picture& picture, Rect area)
+{
+    Picture part(area.width(), area.height());
+    for (int y = 0; y < area.height(); ++y) {
+        const auto from = picture.row(area.top + y).subspan(std::size_t(area.left), std::size_t(area.width()));
+        std::copy(from.begin(), from.end(), part.row(y).begin());
+    }
+    return part;
+}
+
 } // namespace boardmime

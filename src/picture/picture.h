@@ -96,4 +96,7 @@ private:
     std::vector<Rect> changed_;
 };
 
+// The pixels of `area` as a picture of their own. Precondition: `area` lies in picture.bounds().
+Picture cut(const Picture& picture, Rect area);
+
 } // namespace boardmime
