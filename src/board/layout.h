@@ -6,6 +6,9 @@
 // The rectangles are half-open, as the picture's rectangle operation takes them.
 namespace boardmime::layout {
 
+// The whole window's picture, as the built-in screenshot is.
+inline constexpr Size window_size{548, 480};
+
 // The 8 x 8 board: cell (column, row) has its top-left at origin + pitch * (column, row).
 inline constexpr Point board_origin{122, 70};
 inline constexpr int cell_pitch = 38;

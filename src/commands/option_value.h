@@ -27,6 +27,18 @@ inline std::optional<std::string> option_value(const std::vector<std::string>& a
     return std::nullopt;
 }
 
+// A whole number from `lowest` to `highest` written in decimal digits alone; nothing otherwise.
+template <typename T>
+std::optional<T> whole_number_named(std::string_view text, T lowest, T highest)
+{
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size() ||
+        value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
 // The most threads --jobs starts: four a core. More are no faster, and each holds pictures in
 // memory (--jobs 100000 once took 1.7 GB against 21.5 MB at --jobs 2).
 inline unsigned most_jobs() { return 4 * std::max(1u, std::thread::hardware_concurrency()); }

@@ -2,12 +2,16 @@
 
 #include "board/board.h"
 #include "commands/position_picture.h"
+#include "commands/variation.h"
 #include "files/snapshots.h"
 #include "picture/png.h"
 #include "positions/position.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,10 +31,27 @@ void make_output_folder(const std::filesystem::path& folder);
 // Text is drawn at 96 dpi, whatever the screen: a fixture must not depend on where it was made.
 inline constexpr int render_text_dpi = default_text_dpi;
 
+// How a run writes its pictures.
+struct RenderSettings {
+    Banner banner = Banner::none;
+    PictureFormat format = PictureFormat::bmp;
+    // For PNG files only.
+    PngCompression compression = PngCompression::fast;
+    // What is varied in each snapshot after it is drawn; with JPEG qualities listed, snapshots are
+    // QXnnn.jpg and the move data stays in `format`.
+    VariationChoices variation;
+    // Also write QXnnn.json beside each snapshot: the window's and the cells' rectangles in the
+    // written picture, and what it shows.
+    bool boxes = false;
+    // The number of the first picture: its file's number when that is free, and where the
+    // pictures' numbers for the variations start.
+    std::int32_t first = 1;
+};
+
 // Renders positions into a folder as snapshots with their move-data pictures beside them.
 class Renderer {
 public:
-    // `compression` applies to PNG files only.
+    Renderer(std::filesystem::path folder, RenderSettings settings);
     Renderer(std::filesystem::path folder, Banner banner, PictureFormat format = PictureFormat::bmp,
              PngCompression compression = PngCompression::fast);
 
@@ -43,9 +64,14 @@ public:
         // The move data's name beside the snapshot, and whether it was written: a name already
         // taken is left as it was.
         MoveDataWrite move_data;
+        // The JSON of the window's boxes beside the snapshot, when asked for.
+        std::optional<BesideWrite> boxes;
         // What the recount read from the saved picture, and the side to move it shows.
         BoardState board_state;
         Turn turn = Turn::black;
+        // The choices made for the snapshot, the window's place in it and its fingerprint.
+        Variation variation;
+        std::string sha256;
     };
     // Draws the position, saves it as the next free snapshot and its move data beside it,
     // never over an existing file, and flushes neither: see flush. A PNG series is numbered by
@@ -67,28 +93,45 @@ public:
         std::vector<std::uint8_t> move_data;
         BoardState board_state;
         Turn turn = Turn::black;
+        Variation variation;
+        std::string sha256;
+        // The window's rectangle and the 64 cells' (a1 to h8) in the snapshot's pixels.
+        Rect window;
+        std::vector<Rect> cells;
     };
-    Encoded encode(const Position& position, Banner banner, Workspace& work) const;
+    // `number` is the picture's place in this run's input, from 0: with the settings' `first`, it
+    // chooses the variations.
+    Encoded encode(const Position& position, Banner banner, std::uint64_t number, Workspace& work) const;
     // The banner for picture `index` of a record's `count`: the renderer's on a position and on a
     // game's last picture, none before that.
     Banner banner_for(std::size_t index, std::size_t count) const;
     // Writes encoded files under the next free number: the part of render that must run in
     // input order, so that the numbers do not depend on how many threads encode. When the move
-    // data cannot be written, the snapshot is removed again and the UserError says so.
+    // data or the boxes cannot be written, what was written of the picture is removed again and
+    // the UserError says so.
     Written place(const Encoded& encoded);
 
     // Flushes every file written so far, then the folder, to disk: once for a whole run, since
     // a flush per file made bulk saving slow. Throws UserError naming what failed.
     void flush() const;
 
+    const RenderSettings& settings() const { return settings_; }
+
 private:
-    Board start_;
+    const Board& start_at(std::optional<int> text_dpi) const;
+    PictureFormat snapshot_format() const;
+
+    RenderSettings settings_;
+    // The cleared start at each text resolution the run draws at.
+    std::map<int, Board> starts_;
     Workspace work_;
     Series series_;
-    Banner banner_ = Banner::none;
-    PictureFormat format_ = PictureFormat::bmp;
+    std::uint64_t rendered_ = 0; // pictures rendered through render(), for their numbers
     std::vector<std::filesystem::path> written_;
-    PngCompression compression_ = PngCompression::fast;
 };
+
+// The JSON written beside a snapshot with --boxes: its name, the window's rectangle, each cell's,
+// the board, the side to move and the two counts.
+std::string boxes_json(const std::string& snapshot, const Renderer::Encoded& encoded);
 
 } // namespace boardmime

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/layout.h"
 #include "picture/geometry.h"
 #include "picture/picture.h"
 
@@ -59,7 +60,7 @@ struct Variation {
 int taskbar_height(double scale);
 
 // Why a canvas cannot hold the window at every listed scale above its taskbar, or nothing.
-std::optional<std::string> canvas_problem(const VariationChoices& choices, Size window);
+std::optional<std::string> canvas_problem(const VariationChoices& choices, Size window = layout::window_size);
 
 // The choices for picture `number` (its place in the whole input, from 1): they depend on the
 // seed and that number alone, so every machine, every number of threads and every split of the

@@ -21,7 +21,18 @@ std::string padded_number(std::int32_t n, int width)
 
 namespace {
 
-const char* extension(PictureFormat format) { return format == PictureFormat::png ? ".png" : ".bmp"; }
+const char* extension(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::png:
+        return ".png";
+    case PictureFormat::jpeg:
+        return ".jpg";
+    case PictureFormat::bmp:
+        break;
+    }
+    return ".bmp";
+}
 
 } // namespace
 
@@ -147,6 +158,14 @@ MoveDataWrite write_move_data_beside(const Series& series, std::span<const std::
                                      Durability durability)
 {
     MoveDataWrite write{series.folder / series_name(series.number, format, SeriesPart::move_data)};
+    write.written = write_file_atomically(write.path, file, Placement::only_if_free, durability);
+    return write;
+}
+
+BesideWrite write_beside(const Series& series, std::span<const std::uint8_t> file, std::string_view suffix,
+                         Durability durability)
+{
+    BesideWrite write{series.folder / ("QX" + padded_number(series.number, 3) + std::string(suffix))};
     write.written = write_file_atomically(write.path, file, Placement::only_if_free, durability);
     return write;
 }

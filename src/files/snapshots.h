@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace boardmime {
 
@@ -21,8 +22,8 @@ struct Series {
 };
 
 // The file format of a series' pictures. Each format is numbered on its own: QX001.png may sit
-// beside a QX001.bmp of another run.
-enum class PictureFormat { bmp, png };
+// beside a QX001.bmp of another run. JPEG is written for re-encoded snapshots only.
+enum class PictureFormat { bmp, png, jpeg };
 
 // What a name of the series is for: a snapshot, or the move-data picture beside it.
 enum class SeriesPart { snapshot, move_data };
@@ -67,17 +68,23 @@ std::filesystem::path write_next_snapshot(Series& series, std::span<const std::u
                                           PictureFormat format = PictureFormat::bmp,
                                           Durability durability = Durability::flush_now);
 
-// What write_move_data_beside did with the move-data name of the current snapshot.
-struct MoveDataWrite {
+// What a write beside the current snapshot did with its name.
+struct BesideWrite {
     std::filesystem::path path;
     // False when the name was taken: what holds it was left as it was.
     bool written = false;
 };
+using MoveDataWrite = BesideWrite;
 
 // Writes `file` as the move data beside the series' current snapshot, "QXnnn-move.bmp" (or
 // .png), only while that name is free. Throws UserError naming the file when it cannot be written.
 MoveDataWrite write_move_data_beside(const Series& series, std::span<const std::uint8_t> file,
                                      PictureFormat format = PictureFormat::bmp,
                                      Durability durability = Durability::flush_now);
+
+// Writes `file` beside the series' current snapshot as "QXnnn" followed by `suffix` (".json"),
+// only while that name is free. Throws UserError naming the file when it cannot be written.
+BesideWrite write_beside(const Series& series, std::span<const std::uint8_t> file, std::string_view suffix,
+                         Durability durability = Durability::flush_now);
 
 } // namespace boardmime

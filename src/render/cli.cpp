@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -133,10 +134,61 @@ struct Options {
     bool version = false;
     PictureFormat format = PictureFormat::bmp;
     PngCompression compression = PngCompression::fast;
+    VariationChoices variation;
+    bool boxes = false;
+    std::int32_t first = 1;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     std::string jobs_note; // when --jobs asked for more than are started
     std::optional<std::string> file;
 };
+
+// The largest --first: the series' numbers stay ints with room for a run after it.
+constexpr std::int32_t last_first_number = 999'999'999;
+
+// Reads arguments[i] when it is one of the options that vary the pictures or number them, moving
+// `i` past its value. Returns whether it was one; `problem` is set when its value is not understood.
+bool parse_variation_option(const std::vector<std::string>& arguments, std::size_t& i, Options& options,
+                            std::optional<std::string>& problem)
+{
+    bool missing = false;
+    VariationChoices& variation = options.variation;
+    // Each option with a value: its name, what it needs, and how it takes its value.
+    const auto take = [&](std::string_view name, std::string_view needs, auto parse, auto& into) {
+        if (problem || !arguments[i].starts_with(name))
+            return false;
+        const auto text = option_value(arguments, i, name, missing);
+        if (!text)
+            return false;
+        const auto value = missing ? std::nullopt : parse(*text);
+        if (!value)
+            problem = std::string(name) + " needs " + std::string(needs) +
+                      (missing ? std::string() : ", not \"" + *text + "\"");
+        else
+            into = *value;
+        return true;
+    };
+    if (arguments[i] == "--pointer")
+        return variation.pointer = true;
+    if (arguments[i] == "--boxes")
+        return options.boxes = true;
+    return take("--scale", "stretches from 1 to 2 separated by commas, such as 1,1.25,1.5,2", scales_named,
+                variation.scales) ||
+           take("--dpi",
+                "text resolutions from " + std::to_string(lowest_text_dpi) + " to " +
+                    std::to_string(highest_text_dpi) + " separated by commas, such as 96,120",
+                text_dpis_named, variation.text_dpis) ||
+           take("--jpeg", "JPEG qualities from 1 to 100 separated by commas, such as 90,50,30", jpeg_qualities_named,
+                variation.jpeg_qualities) ||
+           take("--canvas", "a size WIDTHxHEIGHT, such as 1920x1080", canvas_named, variation.canvas) ||
+           take("--seed", "a whole number from 0 to 18446744073709551615",
+                [](std::string_view text) {
+                    return whole_number_named<std::uint64_t>(text, 0, std::numeric_limits<std::uint64_t>::max());
+                },
+                variation.seed) ||
+           take("--first", "a picture number from 1 to " + std::to_string(last_first_number),
+                [](std::string_view text) { return whole_number_named<std::int32_t>(text, 1, last_first_number); },
+                options.first);
+}
 
 // Returns the options, or the reason the command line is not understood.
 std::variant<Options, std::string> parse_arguments(const std::vector<std::string>& arguments)
@@ -145,7 +197,11 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         bool missing = false;
-        if (argument == "--help" || argument == "-h") {
+        std::optional<std::string> problem;
+        if (parse_variation_option(arguments, i, options, problem)) {
+            if (problem)
+                return *problem;
+        } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
@@ -187,6 +243,8 @@ std::variant<Options, std::string> parse_arguments(const std::vector<std::string
     }
     if (options.folder.empty())
         return std::string("--out needs a folder");
+    if (const auto problem = canvas_problem(options.variation))
+        return "--canvas: " + *problem;
     return options;
 }
 
@@ -267,7 +325,8 @@ int run_render(const std::vector<std::string>& arguments, std::istream& in, std:
         return 1;
 
     remove_stale_temporaries_in(options.folder);
-    Renderer renderer(options.folder, options.banner, options.format, options.compression);
+    Renderer renderer(options.folder, {options.banner, options.format, options.compression, options.variation,
+                                       options.boxes, options.first});
     Progress progress(err, error_is_terminal, input->total);
     RenderRun run(renderer, options.jobs, out, progress, interrupts);
     // The form (the notations, PGN, a CSV list, WTHOR) is found from the first bytes and the name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/variation.h"
 #include "positions/position.h"
 
 #include <cstddef>
@@ -24,12 +25,17 @@ struct ManifestRow {
     // What finds the picture's game again in the input ("WTH_2001.wtb game 12: ..."); empty for
     // a position.
     std::string game;
+    // The choices made for the snapshot and the window's top-left in it.
+    Variation variation;
+    // The SHA-256 of the snapshot file written.
+    std::string sha256;
 };
 
 // The header: the columns' names, tab-separated.
 void write_manifest_header(std::ostream& out);
 
-// A row, tab-separated, "-" for a missing move number, move data or game.
+// A row, tab-separated, "-" for a missing move number, move data or game, and for a choice not
+// made; the pointer as "x,y", its tip in the picture.
 void write_manifest_row(std::ostream& out, const ManifestRow& row);
 
 } // namespace boardmime

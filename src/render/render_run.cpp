@@ -60,8 +60,9 @@ bool RenderRun::add_record(const NamedRecord& named)
             item.move = move;
         const Banner banner = renderer_.banner_for(move, all.size());
         // Each thread draws on its own board, kept from one picture to the next.
-        item.picture = pool_.submit([&renderer = renderer_, position = std::move(all[move]), banner](
-                                        Renderer::Workspace& work) { return renderer.encode(position, banner, work); });
+        item.picture = pool_.submit(
+            [&renderer = renderer_, position = std::move(all[move]), banner, number = pictures_queued_++](
+                Renderer::Workspace& work) { return renderer.encode(position, banner, number, work); });
         if (!queue(std::move(item)))
             return false;
     }
@@ -118,6 +119,9 @@ bool RenderRun::finish_oldest()
         report(item.place + ": " + written.move_data.path.filename().string() +
                " already exists and was left as it was; " + written.snapshot.filename().string() +
                " was written without its move data");
+    if (written.boxes && !written.boxes->written)
+        report(item.place + ": " + written.boxes->path.filename().string() + " already exists and was left as it was; " +
+               written.snapshot.filename().string() + " was written without its boxes");
     progress_.picture_written();
     return true;
 }
@@ -131,7 +135,9 @@ bool RenderRun::write_row(const Pending& item, const Renderer::Written& written)
                     position_of(written.board_state, written.turn),
                     written.board_state.black_count,
                     written.board_state.white_count,
-                    item.game};
+                    item.game,
+                    written.variation,
+                    written.sha256};
     if (written.move_data.written)
         row.move_data = written.move_data.path.filename().string();
     write_manifest_row(manifest_, row);

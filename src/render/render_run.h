@@ -7,6 +7,7 @@
 #include "render/interrupts.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <future>
 #include <iosfwd>
@@ -78,6 +79,8 @@ private:
     const Interrupts* interrupts_;
     // For the word on what was written when a failure stops the run.
     std::size_t pictures_written_ = 0;
+    // Pictures handed to the pool, each numbered by its place in the input.
+    std::uint64_t pictures_queued_ = 0;
     std::string last_snapshot_;
     // Enough to keep every thread busy while the oldest picture is written.
     std::size_t in_flight_;

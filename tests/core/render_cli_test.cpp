@@ -5,6 +5,7 @@
 #include "files_support.h"
 #include "positions/notation.h"
 #include "render/cli.h"
+#include "commands/fingerprint.h"
 #include "commands/render_positions.h"
 #include "version.h"
 
@@ -42,7 +43,38 @@ struct Outcome {
     std::string err;
 };
 
-Outcome run(std::vector<std::string> arguments, const std::string& input = "", bool terminal = false)
+const std::string variation_header = "\tscale\tdpi\tjpeg\tx\ty\tpointer\tsha256\n";
+
+// The manifest without the columns of the variations, after checking that a run without any fills
+// them with no choices and the window at 0 0, and gives each snapshot's true SHA-256.
+std::string plain_manifest(const std::string& manifest, const std::filesystem::path& folder)
+{
+    constexpr int today = 9; // the columns before the variations'
+    std::istringstream lines(manifest);
+    std::string line, plain;
+    for (bool first = true; std::getline(lines, line); first = false) {
+        std::size_t end = 0;
+        for (int column = 0; column < today && end != std::string::npos; ++column)
+            end = line.find('\t', end + (column > 0));
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "a row without the variation columns: " << line;
+            return manifest;
+        }
+        const std::string rest = line.substr(end) + "\n";
+        if (first) {
+            EXPECT_EQ(rest, variation_header);
+        } else {
+            const std::size_t snapshot = line.find('\t', line.find('\t') + 1) + 1;
+            const std::string name = line.substr(snapshot, line.find('\t', snapshot) - snapshot);
+            EXPECT_EQ(rest, "\t-\t-\t-\t0\t0\t-\t" + sha256_hex(read_bytes(folder / name)) + "\n") << line;
+        }
+        plain += line.substr(0, end) + "\n";
+    }
+    return plain;
+}
+
+// A run as it is, its manifest whole.
+Outcome run_whole(const std::vector<std::string>& arguments, const std::string& input = "", bool terminal = false)
 {
     std::istringstream in(input);
     std::ostringstream out, err;
@@ -50,6 +82,16 @@ Outcome run(std::vector<std::string> arguments, const std::string& input = "", b
     result.status = run_render(arguments, in, out, err, terminal);
     result.out = out.str();
     result.err = err.str();
+    return result;
+}
+
+// A run without variations, its manifest's columns of the variations checked and left out.
+Outcome run(std::vector<std::string> arguments, const std::string& input = "", bool terminal = false)
+{
+    Outcome result = run_whole(arguments, input, terminal);
+    const auto out_folder = std::find(arguments.begin(), arguments.end(), "--out");
+    if (result.out.starts_with("line\t") && out_folder != arguments.end() && out_folder + 1 != arguments.end())
+        result.out = plain_manifest(result.out, *(out_folder + 1));
     return result;
 }
 
@@ -268,6 +310,17 @@ TEST_F(RenderCli, CommandLineMistakes)
         {out_args({"--jobs=-2"}), 2, "boardmime-render: --jobs needs a number of threads, 1 or more, not \"-2\"\n"},
         {out_args({"--jobs", "2x"}), 2, "boardmime-render: --jobs needs a number of threads, 1 or more, not \"2x\"\n"},
         {out_args({"--jobs"}), 2, "boardmime-render: --jobs needs a number of threads, 1 or more\n"},
+        {out_args({"--scale", "0.5"}), 2, "boardmime-render: --scale needs stretches from 1 to 2 separated by commas"},
+        {out_args({"--scale=1,1"}), 2, "boardmime-render: --scale needs stretches from 1 to 2 separated by commas"},
+        {out_args({"--dpi", "300"}), 2, "boardmime-render: --dpi needs text resolutions from 72 to 120"},
+        {out_args({"--jpeg", "0,50"}), 2, "boardmime-render: --jpeg needs JPEG qualities from 1 to 100"},
+        {out_args({"--canvas", "800"}), 2, "boardmime-render: --canvas needs a size WIDTHxHEIGHT"},
+        {out_args({"--canvas", "600x500", "--scale", "1,2"}), 2,
+         "boardmime-render: --canvas: a canvas of 600 x 500 pixels cannot hold the window at 1096 x 1040 pixels"},
+        {out_args({"--seed", "-1"}), 2, "boardmime-render: --seed needs a whole number from 0 to 18446744073709551615, "
+                                        "not \"-1\"\n"},
+        {out_args({"--first", "0"}), 2, "boardmime-render: --first needs a picture number from 1 to 999999999"},
+        {out_args({"--first"}), 2, "boardmime-render: --first needs a picture number from 1 to 999999999\n"},
         {out_args({(folder / "missing.txt").string()}), 1,
          "boardmime-render: Cannot open \"" + (folder / "missing.txt").string() + "\": No such file or directory\n"},
     };

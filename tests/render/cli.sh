@@ -24,20 +24,25 @@ grep -qx 'line 3: missing the side to move at column 65, after the cells' "$work
 grep -qx 'line 6: move 2 (f5): the square is taken; the game was not rendered' "$work/errors" ||
     fail "errors: $(cat "$work/errors")"
 [[ $(ls "$work/out" | wc -l) == 10 ]] || fail "files: $(ls "$work/out")"
-[[ $(head -n 1 "$work/list") == $'line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\tgame' ]] ||
+[[ $(head -n 1 "$work/list") == $'line\tmove\tsnapshot\tmove_data\tboard\tside\tblack\twhite\tgame\tscale\tdpi\tjpeg\tx\ty\tpointer\tsha256' ]] ||
     fail "manifest header: $(head -n 1 "$work/list")"
 start=---------------------------OX------XO---------------------------
-grep -qx $'5\t0\tQX003.bmp\tQX003-move.bmp\t'"$start"$'\tX\t2\t2\tpositions.txt game 1' "$work/list" ||
+# Without variations: no choices, the window at 0 0, and each snapshot's SHA-256 as sha256sum gives it.
+plain=$'\t-\t-\t-\t0\t0\t-\t[0-9a-f]*'
+grep -qx $'5\t0\tQX003.bmp\tQX003-move.bmp\t'"$start"$'\tX\t2\t2\tpositions.txt game 1'"$plain" "$work/list" ||
     fail "manifest: $(cat "$work/list")"
-grep -qx $'5\t2\tQX005.bmp\tQX005-move.bmp\t.*\tX\t3\t3\tpositions.txt game 1' "$work/list" || fail "manifest: $(cat "$work/list")"
-grep -qx $'2\t-\tQX001.bmp\tQX001-move.bmp\t'"$empty"$'\tX\t0\t0\t-' "$work/list" || fail "manifest: $(cat "$work/list")"
+grep -qx $'5\t2\tQX005.bmp\tQX005-move.bmp\t.*\tX\t3\t3\tpositions.txt game 1'"$plain" "$work/list" ||
+    fail "manifest: $(cat "$work/list")"
+grep -qx $'2\t-\tQX001.bmp\tQX001-move.bmp\t'"$empty"$'\tX\t0\t0\t-'"$plain" "$work/list" || fail "manifest: $(cat "$work/list")"
+diff <(tail -n +2 "$work/list" | cut -f 3,16) <(cd "$work/out" && tail -n +2 "$work/list" | cut -f 3 | xargs sha256sum |
+    awk '{ print $2 "\t" $1 }') >/dev/null || fail "fingerprints: $(cut -f 3,16 "$work/list")"
 [[ $(head -c 2 "$work/out/QX001.bmp") == BM ]] || fail "QX001.bmp is no bitmap"
 
 printf '%s X\n' "$empty" | (cd "$work/out" && "$program") > "$work/list" || fail "standard input run failed"
-grep -qx $'1\t-\tQX006.bmp\tQX006-move.bmp\t'"$empty"$'\tX\t0\t0\t-' "$work/list" || fail "stdin list: $(cat "$work/list")"
+grep -qx $'1\t-\tQX006.bmp\tQX006-move.bmp\t'"$empty"$'\tX\t0\t0\t-'"$plain" "$work/list" || fail "stdin list: $(cat "$work/list")"
 mkdir "$work/png"
 printf '%s X\n' "$empty" | "$program" --format png --out "$work/png" > "$work/list" || fail "png run failed"
-grep -qx $'1\t-\tQX001.png\tQX001-move.png\t'"$empty"$'\tX\t0\t0\t-' "$work/list" || fail "png list: $(cat "$work/list")"
+grep -qx $'1\t-\tQX001.png\tQX001-move.png\t'"$empty"$'\tX\t0\t0\t-'"$plain" "$work/list" || fail "png list: $(cat "$work/list")"
 [[ $(head -c 4 "$work/png/QX001.png" | tail -c 3) == PNG ]] || fail "QX001.png is no PNG"
 status=0
 "$program" --format jpeg --out "$work/png" "$work/positions.txt" 2>/dev/null || status=$?
