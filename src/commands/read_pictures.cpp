@@ -81,15 +81,49 @@ bool is_count(const std::string& text)
 // channel): JPEG down to quality 30 with a pointer over the board stays well within it.
 constexpr double most_place_difference = 24;
 
-// The exact reading of a picture of the window as it is; when that refuses the picture, the
-// window stretched and moved within it, read with a tolerance.
-WindowReading read_any_window(const Picture& picture, const WindowLooks& looks)
+// Reads the picture with `read` at each text resolution's looks until one reads it exactly.
+template <typename Read>
+WindowReading best_reading(std::span<const WindowLooks> looks, Read read)
 {
+    WindowReading best = read(looks.front());
+    for (const WindowLooks& other : looks.subspan(1)) {
+        if (best.verdict == Verdict::exact)
+            break;
+        // The surer verdict wins; on a tie, the earlier looks.
+        WindowReading reading = read(other);
+        if (int(reading.verdict) < int(best.verdict))
+            best = std::move(reading);
+    }
+    return best;
+}
+
+// The exact reading of a picture of the window as it is; when that refuses the picture, the
+// window stretched and moved within it, read with a tolerance. The window's fixed parts, which
+// tell where it is, are the same at every text resolution.
+WindowReading read_any_window(const Picture& picture, std::span<const WindowLooks> all_looks)
+{
+    const WindowLooks& looks = all_looks.front();
     WindowReading reading = read_window(picture, looks);
-    if (reading.verdict != Verdict::rejected)
-        return reading;
+    const auto tolerant = [&](const FoundWindow& place) {
+        return best_reading(all_looks, [&](const WindowLooks& at) { return read_placed_window(picture, at, place); });
+    };
+    if (reading.verdict != Verdict::rejected) {
+        WindowReading best = best_reading(all_looks, [&](const WindowLooks& at) {
+            return &at == &looks ? std::move(reading) : read_window(picture, at);
+        });
+        if (best.verdict != Verdict::inconsistent)
+            return best;
+        // A pointer over a cell makes the exact reading inconsistent; the tolerant one sees past
+        // a little drawn over the window, and still finds a picture inconsistent in itself.
+        if (const auto found = find_window(picture, looks, most_place_difference)) {
+            WindowReading second = tolerant(*found);
+            if (int(second.verdict) < int(best.verdict))
+                return second;
+        }
+        return best;
+    }
     if (const auto found = find_window(picture, looks, most_place_difference))
-        return read_placed_window(picture, looks, *found);
+        return tolerant(*found);
     if (picture.width() != looks.screenshot.width() || picture.height() != looks.screenshot.height())
         reading.detail = "the window, stretched by " + std::to_string(int(smallest_stretch)) + " to " +
                          std::to_string(int(largest_stretch)) + ", is nowhere in the picture's " +
@@ -116,7 +150,8 @@ namespace {
 // What the bytes of a file show, or a UserError saying first what is wrong with the file as a user
 // sees it ("… is empty", "… is not a picture"), then the decoder's detail. `file` is the file as
 // messages show it.
-WindowReading read_named(const std::string& file, std::span<const std::uint8_t> bytes, const WindowLooks& looks)
+WindowReading read_named(const std::string& file, std::span<const std::uint8_t> bytes,
+                         std::span<const WindowLooks> looks)
 {
     if (bytes.empty())
         throw UserError(file + " is empty: it holds no picture");
@@ -155,12 +190,20 @@ WindowReading read_named(const std::string& file, std::span<const std::uint8_t> 
 
 } // namespace
 
-WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, const WindowLooks& looks)
+std::vector<WindowLooks> reader_looks()
+{
+    std::vector<WindowLooks> looks;
+    for (int dpi : reader_text_dpis)
+        looks.push_back(window_looks(dpi));
+    return looks;
+}
+
+WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, std::span<const WindowLooks> looks)
 {
     return read_named("the file", bytes, looks);
 }
 
-WindowReading read_picture_file(const std::filesystem::path& path, const WindowLooks& looks)
+WindowReading read_picture_file(const std::filesystem::path& path, std::span<const WindowLooks> looks)
 {
     return read_named("\"" + display_name(path) + "\"", read_whole_file(path, largest_picture_file), looks);
 }
@@ -174,13 +217,13 @@ std::vector<std::filesystem::path> pictures_named(const std::filesystem::path& a
     if (!std::filesystem::is_directory(status))
         return {argument};
     std::vector<std::filesystem::path> pictures;
-    for (const PictureFormat format : {PictureFormat::bmp, PictureFormat::png}) {
+    for (const PictureFormat format : {PictureFormat::bmp, PictureFormat::png, PictureFormat::jpeg}) {
         const std::int32_t last = find_last_snapshot(argument, format);
         for (std::int32_t n = 1; n <= last; ++n)
             pictures.push_back(argument / series_name(n, format));
     }
     if (pictures.empty())
-        throw UserError("The folder \"" + display_name(argument) + "\" holds no series of snapshots (QX001.bmp or QX001.png)");
+        throw UserError("The folder \"" + display_name(argument) + "\" holds no series of snapshots (QX001.bmp, QX001.png or QX001.jpg)");
     return pictures;
 }
 

@@ -11,17 +11,33 @@
 
 namespace boardmime {
 
-// Reads a picture file in either format the reader takes, told apart by their first bytes: BMP
-// (everything the window loads) and PNG. Throws UserError when the bytes are neither or cannot be
-// decoded, calling them "the file".
-WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, const WindowLooks& looks);
+// The text resolutions the reader knows the window's text at: the unvaried picture's first.
+inline constexpr int reader_text_dpis[] = {96, 120};
+
+// The window's looks at each of reader_text_dpis, in that order.
+std::vector<WindowLooks> reader_looks();
+
+// Reads a picture file in any format the reader takes, told apart by their first bytes: BMP
+// (everything the window loads), PNG and JPEG. Throws UserError when the bytes are none of them or
+// cannot be decoded, calling them "the file". With the looks at several text resolutions, the
+// reading that fits best is kept: exact before warned before inconsistent, and the earlier looks
+// on a tie.
+WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, std::span<const WindowLooks> looks);
+inline WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, const WindowLooks& looks)
+{
+    return read_picture_bytes(bytes, std::span(&looks, 1));
+}
 
 // The same for a file. Throws UserError naming the file when it cannot be read or decoded, first
 // saying what that means ("\"QX003.bmp\" is empty", "… is not a picture"), then the detail.
-WindowReading read_picture_file(const std::filesystem::path& path, const WindowLooks& looks);
+WindowReading read_picture_file(const std::filesystem::path& path, std::span<const WindowLooks> looks);
+inline WindowReading read_picture_file(const std::filesystem::path& path, const WindowLooks& looks)
+{
+    return read_picture_file(path, std::span(&looks, 1));
+}
 
 // The pictures one argument names: a file itself, or a folder's series in order, the unbroken
-// QX001.bmp … run and then the QX001.png … run, and nothing else of the folder. Throws UserError
+// QX001.bmp … run, then the QX001.png … run and the QX001.jpg … run, and nothing else of the folder. Throws UserError
 // for a name that is neither, or a folder without a series.
 std::vector<std::filesystem::path> pictures_named(const std::filesystem::path& argument);
 

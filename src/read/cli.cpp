@@ -121,7 +121,7 @@ class OrderedReads {
 public:
     using Result = std::variant<WindowReading, std::string>; // the reading, or why the file cannot be read
 
-    OrderedReads(const WindowLooks& looks, unsigned jobs) : looks_(looks), pool_(jobs), in_flight_(4 * jobs) {}
+    OrderedReads(std::span<const WindowLooks> looks, unsigned jobs) : looks_(looks), pool_(jobs), in_flight_(4 * jobs) {}
 
     void add(std::filesystem::path path, std::function<void(const Result&)> take)
     {
@@ -157,16 +157,13 @@ private:
         std::future<Result> result;
         std::function<void(const Result&)> take;
     };
-    const WindowLooks& looks_;
+    std::span<const WindowLooks> looks_;
     // A read keeps nothing from one picture to the next.
     struct NoWorkspace {};
     OrderedPool<Result, NoWorkspace> pool_;
     std::size_t in_flight_;
     std::deque<Pending> pending_;
 };
-
-// Text is drawn at 96 dpi by the renderer, and by the window on most screens.
-constexpr int read_text_dpi = 96;
 
 // On a terminal, a long read keeps one line of progress; logs get nothing they did not have.
 Progress reading_progress(std::ostream& err, bool error_is_terminal, std::optional<std::size_t> total)
@@ -176,7 +173,7 @@ Progress reading_progress(std::ostream& err, bool error_is_terminal, std::option
 
 int read_pictures(const Options& options, std::ostream& out, std::ostream& err, bool error_is_terminal)
 {
-    const WindowLooks looks = window_looks(read_text_dpi);
+    const std::vector<WindowLooks> looks = reader_looks();
     OrderedReads reads(looks, options.jobs);
     Progress progress = reading_progress(err, error_is_terminal, std::nullopt);
     int status = 0;
@@ -223,7 +220,7 @@ int check_manifest(const Options& options, std::ostream& out, std::ostream& err,
         err << "boardmime-read: " << e.what() << '\n';
         return 1;
     }
-    const WindowLooks looks = window_looks(read_text_dpi);
+    const std::vector<WindowLooks> looks = reader_looks();
     OrderedReads reads(looks, options.jobs);
     Progress progress = reading_progress(err, error_is_terminal, entries.size());
     std::size_t differing = 0;

@@ -30,7 +30,8 @@ namespace boardmime {
 namespace {
 
 constexpr std::string_view usage = R"(Usage: boardmime-render [--out DIR] [--banner] [--format bmp|png] [--compression fast|small]
-                        [--jobs N] [FILE]
+                        [--scale LIST] [--dpi LIST] [--jpeg LIST] [--canvas WxH] [--pointer]
+                        [--seed N] [--first N] [--boxes] [--jobs N] [FILE]
 
 Renders game positions and games into the pictures that the Boardmime window would save for
 them, reading FILE, or standard input when FILE is missing or "-". FILE is either text with one
@@ -86,11 +87,15 @@ is recounted. It is saved as the next free snapshot QXnnn.bmp in DIR, with its m
 beside it as QXnnn-move.bmp; no existing file is ever replaced. Snapshots already in DIR are not
 loaded. Standard output is a tab-separated manifest, a header and one row per picture written:
   line  move  snapshot  move_data  board  side  black  white  game
+  scale  dpi  jpeg  x  y  pointer  sha256
 the input line number (a WTHOR game's number), the move number ("-" for a position), QXnnn.bmp,
 QXnnn-move.bmp ("-" when not written), the 64 cells as the recount read them ('X', 'O', '-'),
 the side to move ('X' or 'O'), the two counts the recount drew, and the game: the file and the
 game's number in it, then the players, tournament and year where the input gives them
-("WTH_2001.wtb game 12: Garnier Luc - Okafor Ben, Open de Paris, 2001"; "-" for a position).
+("WTH_2001.wtb game 12: Garnier Luc - Okafor Ben, Open de Paris, 2001"; "-" for a position),
+then the variations chosen for the picture ("-" where not asked for), the window's top-left in
+the written picture (0 0 without --canvas), the pointer's tip as x,y, and the SHA-256 of the
+snapshot file as sha256sum prints it.
 With --format png the files are QXnnn.png and QXnnn-move.png, the same pixels losslessly,
 numbered after the PNG snapshots in DIR: snapshots as 8-bit RGB, move-data pictures with a
 palette of the colours they use.
@@ -103,6 +108,30 @@ Options:
               for PNG snapshots: fast (the default: up to 3 % larger than common PNG
               writers make, in about a third of their time) or small (no larger, in about
               0.6 of their time)
+
+Variations, each applied to the snapshot after it is drawn exactly (the move data is never
+varied); a LIST is values separated by commas, and each picture takes one value of each list:
+  --scale LIST   stretch the window as a desktop does for a program that does not know the
+                 scale, by factors from 1 to 2 ("1,1.25,1.5,2"): bilinear filtering of the
+                 pixels' centres, each new pixel from its four nearest, in whole 1/256 steps
+  --dpi LIST     draw the window's own text (counts, turn labels, banner) at these resolutions,
+                 from 72 to 120 ("96,120"; 96 is the unvaried picture's)
+  --jpeg LIST    re-encode the snapshot as JPEG at these qualities from 1 to 100 ("90,50,30"):
+                 libjpeg's baseline, colour halved both ways; the files are QXnnn.jpg, numbered
+                 after the JPEG snapshots in DIR, the move data stays in --format
+  --canvas WxH   place the window on a desktop of this size ("1920x1080"): a wallpaper shading
+                 from blue to dark blue, a 40-pixel taskbar (stretched with the window) along
+                 the bottom, and the window anywhere above it
+  --pointer      draw an arrow pointer, its tip anywhere over the board
+  --seed N       where the choices come from (default 0): a picture's choices follow from the
+                 seed and its number alone, so the same input and seed give the same files for
+                 every --jobs and every split of the input
+  --first N      number the pictures from N (default 1): QXnnn from N when free, and the
+                 number that chooses the variations; shards of one input, each with --first at
+                 its first picture's number in the whole, merge into one folder unchanged
+  --boxes        also write QXnnn.json beside each snapshot: the window's rectangle and each
+                 cell's (a1 to h8) in the snapshot's pixels, and its board, side and counts
+
   --jobs N    draw and encode on N threads (default: the number of cores; at most four a core,
               a larger N is reduced to that with a note); the files, their numbers and the
               manifest are the same for every N

@@ -1,6 +1,7 @@
 // boardmime-render's varied pictures: the same for every number of threads and every split into
 // shards, and described truly by their manifest rows and boxes.
 #include "commands/fingerprint.h"
+#include "commands/read_pictures.h"
 #include "commands/render_positions.h"
 #include "files_support.h"
 #include "picture/jpeg.h"
@@ -195,6 +196,52 @@ TEST(RenderVaried, AWindowOnACanvasIsTheExactPictureAtTheRowsPlace)
     const Rect window = Rect::from_size(std::stoi(row[12]), std::stoi(row[13]), drawn.width(), drawn.height());
     EXPECT_TRUE(same_pixels(cut(written, window), drawn));
     EXPECT_FALSE(fs::exists(folder / "QX001.json"));
+}
+
+// The reader's promise on every axis and their combinations, down to JPEG quality 30: a picture
+// is read right, or said to be inconsistent or no window; never exact or warned and wrong.
+TEST(RenderVaried, TheReaderIsNeverSurelyWrongOnAVariedSet)
+{
+    const std::string games = "f5d6c3d3c4f4\ne6f4e3f6g5d6e7f5c5\n"; // 7 and 10 pictures
+    const struct {
+        std::vector<std::string> options;
+        std::size_t least_read; // of the 17 pictures, read exact or warned
+    } sets[] = {
+        {{"--scale", "1.1,1.25,1.5,1.8,2"}, 17},
+        {{"--dpi", "96,120"}, 17},
+        {{"--jpeg", "30,50,90"}, 14},
+        {{"--canvas", "1200x1100"}, 17},
+        {{"--pointer"}, 17},
+        {{"--scale", "1,1.37,2", "--dpi", "96,120", "--jpeg", "30,60", "--canvas", "1200x1100", "--pointer"}, 10},
+    };
+    const std::vector<WindowLooks> looks = reader_looks();
+    for (std::size_t set = 0; set < std::size(sets); ++set) {
+        TempFolder folder;
+        std::vector<std::string> options = sets[set].options;
+        options.insert(options.end(), {"--seed", std::to_string(set), "--format", "png", "--banner"});
+        const Rendered run = render(folder.path(), options, games);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.rows.size(), 17u);
+        std::size_t read = 0;
+        for (const Row& row : run.rows) {
+            SCOPED_TRACE(sets[set].options.front() + " " + row[2] + " at scale " + row[9] + ", " + row[10] +
+                         " dpi, JPEG " + row[11]);
+            const WindowReading reading = read_picture_file(folder / row[2], looks);
+            if (reading.verdict != Verdict::exact && reading.verdict != Verdict::warned) {
+                EXPECT_NE(reading.detail, "");
+                continue;
+            }
+            ++read;
+            ManifestEntry truth;
+            truth.board = row[4];
+            truth.side = row[5][0];
+            truth.black = row[6];
+            truth.white = row[7];
+            // The banner hides the middle cells, which read as '?' and match anything.
+            EXPECT_EQ(difference(truth, reading), std::nullopt);
+        }
+        EXPECT_GE(read, sets[set].least_read) << sets[set].options.front();
+    }
 }
 
 } // namespace
