@@ -2,10 +2,11 @@
 # The installed shape of boardmime-render: a file of positions and games in, snapshots and a
 # manifest out, a bad line and a bad game reported with status 1, standard input read when no
 # file is named; a PGN archive rendered as the same game written as a move list, each row naming
-# its game in the last column.
+# its game in the last column; the docs' recipe for shards of varied pictures.
 set -euo pipefail
 program=$1
 example=$2
+random_games=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -91,4 +92,21 @@ diff -r "$work/pgn" "$work/plain" >/dev/null || fail "the PGN game wrote other f
     fail "PGN game column: $(cut -f 1,9 "$work/pgn.tsv")"
 [[ $(tail -n +2 "$work/plain.tsv" | cut -f 9 | sort -u) == 'game 1' ]] || fail "move list game column"
 "$program" --help | grep -q 'WTHOR.JOU' || fail "--help does not explain the archives"
+
+# The docs' recipe for a varied set split over machines, small: three shards merged are the whole.
+python3 "$random_games" --positions 9 --seed 1 > "$work/nine.txt"
+[[ $(wc -l < "$work/nine.txt") == 9 ]] || fail "random positions: $(cat "$work/nine.txt")"
+(cd "$work" && split -l 4 -d nine.txt part.)
+varied=(--format png --scale 1,1.25,2 --dpi 96,120 --jpeg 70 --canvas 1200x1100 --pointer --seed 7 --boxes)
+"$program" "${varied[@]}" --out "$work/whole" "$work/nine.txt" > "$work/whole.tsv" || fail "the varied run failed"
+"$program" "${varied[@]}" --out "$work/set" --first 1 "$work/part.00" > "$work/m1.tsv" || fail "shard 1 failed"
+"$program" "${varied[@]}" --out "$work/set" --first 5 "$work/part.01" > "$work/m2.tsv" || fail "shard 2 failed"
+"$program" "${varied[@]}" --out "$work/set" --first 9 "$work/part.02" > "$work/m3.tsv" || fail "shard 3 failed"
+diff -r "$work/whole" "$work/set" >/dev/null || fail "the shards wrote other files than the whole run"
+diff <(cut -f 2- "$work/whole.tsv") <( (cat "$work/m1.tsv"; tail -n +2 "$work/m2.tsv"; tail -n +2 "$work/m3.tsv") |
+    cut -f 2-) >/dev/null || fail "the shards' manifests differ from the whole run's"
+[[ $(ls "$work/set" | wc -l) == 27 && -f "$work/set/QX009.jpg" && -f "$work/set/QX009.json" ]] ||
+    fail "varied files: $(ls "$work/set")"
+(cd "$work/set" && tail -n +2 "$work/whole.tsv" | awk -F'\t' '{ print $16 "  " $3 }' | sha256sum -c --quiet) ||
+    fail "the manifest's fingerprints"
 echo "boardmime-render: ok"
