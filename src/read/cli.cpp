@@ -28,9 +28,10 @@ Reads pictures of the Boardmime window (BMP, PNG or JPEG files) and says what ea
 board, the side to move, the two counts drawn under the board and the result banner, read from
 the pixels, with a verdict on whether these signs agree. A 548 x 480 picture of the window is read
 exactly; in any other picture the window is looked for stretched by 1 to 2 and anywhere in it (a
-desktop screenshot, a stretched or re-encoded copy), and read with a tolerance. A FOLDER stands for its
+desktop screenshot, a stretched or re-encoded copy, a pointer over the board), and read with a
+tolerance. The window's text is read as drawn at 96 dpi or at 120 dpi. A FOLDER stands for its
 series of snapshots in order: QX001.bmp, QX002.bmp ... up to the first missing number, then
-QX001.png, QX002.png ... the same way; nothing else in it is read.
+QX001.png, QX002.png ... and QX001.jpg, QX002.jpg ... the same way; nothing else in it is read.
 
 Standard output is a tab-separated table, a header and one row per picture:
   file  board  side  black  white  banner  verdict  detail
