@@ -1,4 +1,5 @@
-// libFuzzer entry point for boardmime-read's whole reading of one file, BMP or PNG: any bytes
+// libFuzzer entry point for boardmime-read's whole reading of one file, BMP, PNG or JPEG, with the
+// looks at every text resolution the reader knows: any bytes
 // must give a reading or throw UserError; anything else (a sanitizer report, another exception,
 // a hang, an oversized allocation) is a finding, and so is a reading that breaks its own rules.
 #include "commands/read_pictures.h"
@@ -8,12 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
-const boardmime::WindowLooks& looks()
+const std::vector<boardmime::WindowLooks>& looks()
 {
-    static const boardmime::WindowLooks drawn = boardmime::window_looks(96);
+    static const std::vector<boardmime::WindowLooks> drawn = boardmime::reader_looks();
     return drawn;
 }
 
