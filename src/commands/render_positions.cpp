@@ -121,11 +121,11 @@ Renderer::Encoded Renderer::encode(const Position& position, Banner banner, std:
     Board& board = work.board;
     board = start_at(variation.text_dpi);
     draw_position(board, position, banner);
-    const PngSettings move_data_png{settings_.compression, PngColours::indexed_when_few};
-    Encoded encoded;
     // Snapshots stay RGB for the readers of fixtures; the board-state picture has a couple of
     // hundred colours at most, and a palette makes it a fraction of the size.
     const PngSettings snapshot_png{settings_.compression, PngColours::rgb};
+    const PngSettings move_data_png{settings_.compression, PngColours::indexed_when_few};
+    Encoded encoded;
     if (choices.any())
         encoded.snapshot = encode_file(show_varied(board.picture, variation, choices.canvas), snapshot_format(),
                                        BmpDepth::rgb24, snapshot_png, variation.jpeg_quality.value_or(0));
