@@ -89,7 +89,10 @@ __attribute__((target("ssse3"))) void unpack_bgr_ssse3(const std::uint8_t* in, s
 }
 
 // Eight pixels a step: each 128-bit lane shuffles four, and a dword permute moves the lanes' 12 bytes
-// together (packing) or apart (unpacking).
+// together (packing) or apart (unpacking). Each clears the registers' upper halves before the SSE
+// tail: the compiler emits no vzeroupper before that jump, and while the halves stay dirty every
+// legacy SSE instruction that follows runs slower, such as libdeflate's, which compresses the packed
+// rows 12 % slower after it (docs/performance.md).
 template <Order order>
 __attribute__((target("avx2"))) void pack_avx2(const Colour* in, std::size_t count, std::uint8_t* out)
 {
@@ -101,6 +104,7 @@ __attribute__((target("avx2"))) void pack_avx2(const Colour* in, std::size_t cou
         const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, shuffle), together);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
     }
+    _mm256_zeroupper();
     pack_ssse3<order>(in + i, count - i, out);
 }
 
@@ -115,6 +119,7 @@ __attribute__((target("avx2"))) void unpack_bgr_avx2(const std::uint8_t* in, std
         const __m256i pixels = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, apart), order);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
     }
+    _mm256_zeroupper();
     unpack_bgr_ssse3(in, count - i, out + i);
 }
 
