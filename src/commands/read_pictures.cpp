@@ -151,7 +151,7 @@ namespace {
 // sees it ("… is empty", "… is not a picture"), then the decoder's detail. `file` is the file as
 // messages show it.
 WindowReading read_named(const std::string& file, std::span<const std::uint8_t> bytes,
-                         std::span<const WindowLooks> looks)
+                         std::span<const WindowLooks> looks, Picture& bmp)
 {
     if (bytes.empty())
         throw UserError(file + " is empty: it holds no picture");
@@ -180,7 +180,8 @@ WindowReading read_named(const std::string& file, std::span<const std::uint8_t> 
     }
     if (is_bmp(bytes)) {
         try {
-            return read_any_window(decode_bmp(bytes), looks);
+            decode_bmp(bytes, bmp);
+            return read_any_window(bmp, looks);
         } catch (const BmpError& e) {
             throw UserError(bmp_damage_message(file, bytes, e));
         }
@@ -200,12 +201,21 @@ std::vector<WindowLooks> reader_looks()
 
 WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, std::span<const WindowLooks> looks)
 {
-    return read_named("the file", bytes, looks);
+    Picture bmp;
+    return read_named("the file", bytes, looks, bmp);
 }
 
 WindowReading read_picture_file(const std::filesystem::path& path, std::span<const WindowLooks> looks)
 {
-    return read_named("\"" + display_name(path) + "\"", read_whole_file(path, largest_picture_file), looks);
+    ReadBuffers buffers;
+    return read_picture_file(path, looks, buffers);
+}
+
+WindowReading read_picture_file(const std::filesystem::path& path, std::span<const WindowLooks> looks,
+                                ReadBuffers& buffers)
+{
+    read_whole_file(path, largest_picture_file, buffers.bytes);
+    return read_named("\"" + display_name(path) + "\"", buffers.bytes, looks, buffers.picture);
 }
 
 std::vector<std::filesystem::path> pictures_named(const std::filesystem::path& argument)

@@ -36,6 +36,16 @@ inline WindowReading read_picture_file(const std::filesystem::path& path, const 
     return read_picture_file(path, std::span(&looks, 1));
 }
 
+// What a thread reading many files keeps from one to the next: the file's bytes and a BMP's
+// picture are read into memory already in use rather than into a fresh, cleared megabyte or two.
+struct ReadBuffers {
+    std::vector<std::uint8_t> bytes;
+    Picture picture;
+};
+// The same, reading into `buffers`.
+WindowReading read_picture_file(const std::filesystem::path& path, std::span<const WindowLooks> looks,
+                                ReadBuffers& buffers);
+
 // The pictures one argument names: a file itself, or a folder's series in order, the unbroken
 // QX001.bmp … run, then the QX001.png … run and the QX001.jpg … run, and nothing else of the folder. Throws UserError
 // for a name that is neither, or a folder without a series.

@@ -299,6 +299,13 @@ void remove_written_file(const std::filesystem::path& path)
 
 std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path, std::uint64_t max_size)
 {
+    std::vector<std::uint8_t> bytes;
+    read_whole_file(path, max_size, bytes);
+    return bytes;
+}
+
+void read_whole_file(const std::filesystem::path& path, std::uint64_t max_size, std::vector<std::uint8_t>& bytes)
+{
     // O_NONBLOCK keeps a fifo of that name from hanging the program; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -318,7 +325,7 @@ std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path, std
         ::close(fd);
         throw UserError("Cannot read \"" + display_name(path) + "\": the file is too large");
     }
-    std::vector<std::uint8_t> bytes(std::size_t(info.st_size));
+    bytes.resize(std::size_t(info.st_size)); // clears only what is new: read overwrites it all
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -335,7 +342,6 @@ std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path, std
     }
     ::close(fd);
     bytes.resize(done);
-    return bytes;
 }
 
 } // namespace boardmime

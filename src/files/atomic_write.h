@@ -51,5 +51,8 @@ std::string display_name(const std::filesystem::path& path);
 // Reads a whole regular file of at most `max_size` bytes. Throws UserError naming the file and the reason.
 std::vector<std::uint8_t> read_whole_file(const std::filesystem::path& path,
                                           std::uint64_t max_size = UINT64_MAX);
+// The same into `bytes`, whose storage is reused: a loop over many files then neither allocates
+// nor clears a buffer for each.
+void read_whole_file(const std::filesystem::path& path, std::uint64_t max_size, std::vector<std::uint8_t>& bytes);
 
 } // namespace boardmime

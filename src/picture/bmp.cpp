@@ -353,7 +353,7 @@ int picture_row(const Header& h, std::int64_t stored_row, std::int64_t rows)
     return int(h.height < 0 ? stored_row : rows - 1 - stored_row);
 }
 
-Picture read_rows(Bytes bytes, const Header& h, const RowFormat& f)
+void read_rows(Bytes bytes, const Header& h, const RowFormat& f, Picture& picture)
 {
     const std::int64_t rows = h.height < 0 ? -h.height : h.height;
     const std::uint64_t stride = row_stride(std::uint64_t(h.width), h.bit_count);
@@ -362,11 +362,10 @@ Picture read_rows(Bytes bytes, const Header& h, const RowFormat& f)
     if (needs > has)
         cut_short("the pixel data is", needs, has);
 
-    Picture picture(int(h.width), int(rows), Colour{}); // every pixel is written below
+    picture.remake(int(h.width), int(rows)); // every pixel is written below
     const std::uint8_t* src = bytes.data() + h.data_offset;
     for (std::int64_t r = 0; r < rows; ++r, src += stride)
         read_row(src, f, picture.row(picture_row(h, r, rows)));
-    return picture;
 }
 
 // ---- Run-length rows ----
@@ -565,6 +564,13 @@ std::uint8_t* write_row(std::uint8_t* out, std::span<const Colour> row, BmpDepth
 
 Picture decode_bmp(std::span<const std::uint8_t> bytes)
 {
+    Picture picture;
+    decode_bmp(bytes, picture);
+    return picture;
+}
+
+void decode_bmp(std::span<const std::uint8_t> bytes, Picture& picture)
+{
     const std::uint32_t data_offset = read_file_header(bytes);
     Header h = read_info_header(bytes);
     h.data_offset = data_offset;
@@ -584,10 +590,11 @@ Picture decode_bmp(std::span<const std::uint8_t> bytes)
     const bool rle = h.compression == bi_rle8 || h.compression == bi_rle4;
     if (rle)
         check_rle_size(h, bytes.size() - h.data_offset);
-    Picture picture =
-        rle ? RleDecoder(bytes.subspan(h.data_offset), h, format.palette).run() : read_rows(bytes, h, format);
+    if (rle)
+        picture = RleDecoder(bytes.subspan(h.data_offset), h, format.palette).run();
+    else
+        read_rows(bytes, h, format, picture);
     picture.resolution = h.resolution;
-    return picture;
 }
 
 namespace {

@@ -37,6 +37,9 @@ inline constexpr int max_bmp_side = 16384;
 // Decodes a whole BMP file held in memory. The picture keeps the file's resolution fields.
 // Throws BmpError; never returns a partial picture.
 Picture decode_bmp(std::span<const std::uint8_t> bytes);
+// The same into `picture`, reusing its storage, for a loop that decodes many files: uncompressed
+// rows need then neither a new megabyte nor one cleared. After a throw its pixels mean nothing.
+void decode_bmp(std::span<const std::uint8_t> bytes, Picture& picture);
 
 enum class BmpDepth { palette8 = 8, rgb24 = 24, rgb32 = 32 };
 

@@ -15,6 +15,18 @@ Picture::Picture(int width, int height, Colour fill)
     mark_changed(bounds());
 }
 
+void Picture::remake(int width, int height)
+{
+    width_ = width;
+    height_ = height;
+    pixels_.resize(std::size_t(width) * std::size_t(height));
+    transparent = false;
+    resolution = {};
+    state = {};
+    changed_.clear();
+    mark_changed(bounds());
+}
+
 void Picture::mark_changed(Rect area)
 {
     if (area.empty())

@@ -25,6 +25,10 @@ public:
     Picture() = default;
     // Precondition: width and height are >= 0.
     Picture(int width, int height, Colour fill = colours::white);
+    // Makes this a new `width` x `height` picture in the storage it already has, for a decoder
+    // that writes every pixel: the colours are left as they were, not cleared, where the old
+    // pixels reach. Precondition: width and height are >= 0.
+    void remake(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -116,6 +116,29 @@ TEST(BmpWriter, RoundTripsOddWidthAtEveryDepth)
     }
 }
 
+// Decoding into a picture already used, as the reader does file after file, must leave nothing of
+// the one before: neither its size, its pixels, its resolution nor its drawing state.
+TEST(BmpReader, DecodesIntoAUsedPictureAsIntoANewOne)
+{
+    Picture used = gradient(60, 40);
+    used.transparent = true;
+    used.resolution = {1, 2};
+    used.set_pen_colour(colours::red);
+    const std::vector<std::uint8_t> files[] = {
+        encode_bmp(gradient(47, 33), BmpDepth::rgb24), // smaller than the picture before
+        encode_bmp(gradient(90, 50), BmpDepth::rgb32), // larger
+        encode_bmp(few_colours(47, 33), BmpDepth::palette8),
+    };
+    for (const auto& file : files) {
+        decode_bmp(file, used);
+        const Picture fresh = decode_bmp(file);
+        EXPECT_TRUE(same_pixels(used, fresh));
+        EXPECT_EQ(used.resolution, fresh.resolution);
+        EXPECT_FALSE(used.transparent);
+        EXPECT_EQ(used.state.pen_colour, DrawingState{}.pen_colour);
+    }
+}
+
 // Saving writes the file in parts; joined, they must be the whole file, whatever the depth, the
 // row padding and a last part shorter than the others (the window's picture has 480 rows of
 // 1 644 bytes at 24 bits, 318 to a part).

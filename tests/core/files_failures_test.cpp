@@ -71,6 +71,19 @@ TEST_F(AtomicWrite, ReadingRefusesWhatIsNoRegularFile)
     }
 }
 
+// A buffer read into again holds the new file alone, shorter or longer than the one before.
+TEST_F(AtomicWrite, ReadingIntoAUsedBufferHoldsJustTheNewFile)
+{
+    const Bytes files[] = {Bytes(3000, 7), Bytes{1, 2, 3}, Bytes(5000, 9), Bytes{}};
+    std::vector<std::uint8_t> buffer;
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        const fs::path path = file("f" + std::to_string(i) + ".bmp");
+        write_file_atomically(path, files[i], Placement::replace);
+        read_whole_file(path, UINT64_MAX, buffer);
+        EXPECT_EQ(buffer, files[i]) << i;
+    }
+}
+
 // Runs one command in a child under a file-size limit below the size of what it writes.
 // Returns "" when it threw a UserError naming `name`, or what happened instead.
 std::string fails_under_size_limit(const std::function<void()>& command, const std::string& name)
