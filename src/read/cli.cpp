@@ -122,12 +122,19 @@ class OrderedReads {
 public:
     using Result = std::variant<WindowReading, std::string>; // the reading, or why the file cannot be read
 
-    OrderedReads(std::span<const WindowLooks> looks, unsigned jobs) : looks_(looks), pool_(jobs), in_flight_(4 * jobs) {}
+    OrderedReads(std::span<const WindowLooks> looks, unsigned jobs) : looks_(looks), pool_(jobs), in_flight_(8 * jobs) {}
 
     void add(std::filesystem::path path, std::function<void(const Result&)> take)
     {
-        pending_.push_back({pool_.submit([this, path](NoWorkspace&) { return read(path); }), std::move(take)});
-        while (pending_.size() > in_flight_)
+        pending_.push_back(
+            {pool_.submit([this, path](ReadBuffers& buffers) { return read(path, buffers); }), std::move(take)});
+        if (pending_.size() <= in_flight_)
+            return;
+        // Half the results are taken at once: waiting for each one alone would put this thread to
+        // sleep, and have a reading thread wake it, once a picture.
+        const std::size_t kept = in_flight_ / 2;
+        pending_[pending_.size() - kept - 1].result.wait();
+        while (pending_.size() > kept)
             finish_oldest();
     }
 
@@ -138,10 +145,10 @@ public:
     }
 
 private:
-    Result read(const std::filesystem::path& path) const
+    Result read(const std::filesystem::path& path, ReadBuffers& buffers) const
     {
         try {
-            return read_picture_file(path, looks_);
+            return read_picture_file(path, looks_, buffers);
         } catch (...) {
             return failure_message(std::current_exception());
         }
@@ -159,9 +166,9 @@ private:
         std::function<void(const Result&)> take;
     };
     std::span<const WindowLooks> looks_;
-    // A read keeps nothing from one picture to the next.
-    struct NoWorkspace {};
-    OrderedPool<Result, NoWorkspace> pool_;
+    // Each thread reads every file into the same memory, which stays in the cache and is neither
+    // allocated nor cleared again.
+    OrderedPool<Result, ReadBuffers> pool_;
     std::size_t in_flight_;
     std::deque<Pending> pending_;
 };
