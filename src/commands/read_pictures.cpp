@@ -11,6 +11,7 @@
 #include "picture/png_decode.h"
 
 #include <fstream>
+#include <future>
 #include <sstream>
 
 namespace boardmime {
@@ -191,11 +192,17 @@ WindowReading read_named(const std::string& file, std::span<const std::uint8_t> 
 
 } // namespace
 
-std::vector<WindowLooks> reader_looks()
+std::vector<WindowLooks> reader_looks(unsigned threads)
 {
+    // Each resolution's looks take some 50 ms to draw, before any picture can be read; with a
+    // thread to spare the others are drawn beside the first.
+    std::vector<std::future<WindowLooks>> others;
+    for (int dpi : std::span(reader_text_dpis).subspan(1))
+        others.push_back(std::async(threads > 1 ? std::launch::async : std::launch::deferred, window_looks, dpi));
     std::vector<WindowLooks> looks;
-    for (int dpi : reader_text_dpis)
-        looks.push_back(window_looks(dpi));
+    looks.push_back(window_looks(reader_text_dpis[0]));
+    for (std::future<WindowLooks>& other : others)
+        looks.push_back(other.get());
     return looks;
 }
 

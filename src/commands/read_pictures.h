@@ -14,8 +14,8 @@ namespace boardmime {
 // The text resolutions the reader knows the window's text at: the unvaried picture's first.
 inline constexpr int reader_text_dpis[] = {96, 120};
 
-// The window's looks at each of reader_text_dpis, in that order.
-std::vector<WindowLooks> reader_looks();
+// The window's looks at each of reader_text_dpis, in that order, made on up to `threads` threads.
+std::vector<WindowLooks> reader_looks(unsigned threads = 1);
 
 // Reads a picture file in any format the reader takes, told apart by their first bytes: BMP
 // (everything the window loads), PNG and JPEG. Throws UserError when the bytes are none of them or

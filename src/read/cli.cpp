@@ -181,7 +181,7 @@ Progress reading_progress(std::ostream& err, bool error_is_terminal, std::option
 
 int read_pictures(const Options& options, std::ostream& out, std::ostream& err, bool error_is_terminal)
 {
-    const std::vector<WindowLooks> looks = reader_looks();
+    const std::vector<WindowLooks> looks = reader_looks(options.jobs);
     OrderedReads reads(looks, options.jobs);
     Progress progress = reading_progress(err, error_is_terminal, std::nullopt);
     int status = 0;
@@ -228,7 +228,7 @@ int check_manifest(const Options& options, std::ostream& out, std::ostream& err,
         err << "boardmime-read: " << e.what() << '\n';
         return 1;
     }
-    const std::vector<WindowLooks> looks = reader_looks();
+    const std::vector<WindowLooks> looks = reader_looks(options.jobs);
     OrderedReads reads(looks, options.jobs);
     Progress progress = reading_progress(err, error_is_terminal, entries.size());
     std::size_t differing = 0;
