@@ -16,11 +16,7 @@ constexpr int one = 1 << weight_bits;
 
 // Where a new pixel's centre falls on one axis of the old picture: the old pixel before it, the
 // one after it (the same one at the edges) and the weight of the one after, in 1/256.
-struct Tap {
-    int before = 0;
-    int after = 0;
-    int weight = 0;
-};
+using Tap = StretchTap;
 
 Tap tap_at(int from, int to, int i)
 {
@@ -70,20 +66,15 @@ Size scaled_size(int width, int height, double factor)
     return {int(std::lround(width * factor)), int(std::lround(height * factor))};
 }
 
+std::vector<StretchTap> stretch_taps(int from, int to) { return taps(from, to); }
+
 Colour scaled_piece_pixel(const Picture& piece, Point piece_at, Size whole, Size target, int x, int y)
 {
     const Tap column = tap_at(whole.width, target.width, x);
     const Tap row = tap_at(whole.height, target.height, y);
-    const auto at = [&](int tx, int ty) { return piece.row(ty - piece_at.y)[std::size_t(tx - piece_at.x)].value; };
-    std::uint32_t value = 0;
-    for (std::uint32_t channel = 0; channel < 3; ++channel) {
-        const std::uint32_t shift = 8 * channel;
-        const std::uint32_t above = mix_channel(at(column.before, row.before), at(column.after, row.before), column, shift);
-        const std::uint32_t below = mix_channel(at(column.before, row.after), at(column.after, row.after), column, shift);
-        const std::uint32_t mixed = above * std::uint32_t(one - row.weight) + below * std::uint32_t(row.weight);
-        value |= ((mixed + (1u << 15)) >> 16) << shift;
-    }
-    return Colour{value};
+    const auto at = [&](int tx, int ty) { return piece.row(ty - piece_at.y)[std::size_t(tx - piece_at.x)]; };
+    return mix_taps(at(column.before, row.before), at(column.after, row.before), at(column.before, row.after),
+                    at(column.after, row.after), column, row);
 }
 
 Colour scaled_pixel(const Picture& picture, Size target, int x, int y)
