@@ -21,7 +21,7 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // The signs are compared on one pixel of every few of the window's, stretched: a cell's disc or
 // emptiness shows all over it, a text or an indicator's look over strokes a few pixels apart.
 constexpr int cell_spacing = 4;
-constexpr int sign_spacing = 3;
+constexpr int sign_spacing = 4;
 // A count is compared whole with the numbers nearest it on a lattice of every second pixel: this
 // many, and any other as near as the last of them.
 constexpr int count_spacing = 2;
