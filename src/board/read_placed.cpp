@@ -89,7 +89,7 @@ std::vector<Sample> samples_of(const Stretch& stretch, Rect area, Rect left_out,
     return samples;
 }
 
-int square_difference(const Sample& sample, Colour want)
+inline int square_difference(const Sample& sample, Colour want)
 {
     const int red = want.red() - sample.have.red(), green = want.green() - sample.have.green(),
               blue = want.blue() - sample.have.blue();
@@ -202,6 +202,8 @@ WindowReading read_placed_window(const Picture& picture, const WindowLooks& look
     std::vector<int> squares;
     std::vector<int> corners;
     std::vector<Colour> around;
+    std::vector<int> shared;
+    std::vector<std::ptrdiff_t> varying;
 
     // The banner: one of its texts when that is clearly nearest and near enough, none otherwise.
     Choice<std::string> banner;
@@ -237,10 +239,13 @@ WindowReading read_placed_window(const Picture& picture, const WindowLooks& look
             const Rect area = cell_area(column, row);
             const std::vector<Sample> samples = samples_of(stretch, area, hidden_area, stretch.step(cell_spacing));
             // Each sample's four pixels, found once for all the looks: an index into a look's
-            // inside, or (from -1 down) into the board's pixels around the disc.
+            // inside, or (from -1 down) into the board's pixels around the disc. A sample of the
+            // board's pixels alone is the same for every look, its square found once too.
             corners.clear();
             around.clear();
-            for (const Sample& sample : samples)
+            shared.clear();
+            for (const Sample& sample : samples) {
+                const std::size_t first = corners.size();
                 for (const int y : {sample.row.before, sample.row.after})
                     for (const int x : {sample.column.before, sample.column.after}) {
                         const int i = inside_index[std::size_t(y - area.top) * std::size_t(cell_box.width()) +
@@ -249,20 +254,31 @@ WindowReading read_placed_window(const Picture& picture, const WindowLooks& look
                             around.push_back(screenshot.row(y)[std::size_t(x)]);
                         corners.push_back(i >= 0 ? i : -int(around.size()));
                     }
+                if (std::all_of(corners.begin() + std::ptrdiff_t(first), corners.end(), [](int c) { return c < 0; })) {
+                    const auto pixel = [&](std::size_t k) { return around[std::size_t(-corners[first + k] - 1)]; };
+                    shared.push_back(square_difference(
+                        sample, mix_taps(pixel(0), pixel(1), pixel(2), pixel(3), sample.column, sample.row)));
+                    corners.resize(first);
+                } else {
+                    varying.push_back(&sample - samples.data());
+                }
+            }
             Choice<char> choice;
             std::map<char, double> meanings;
             for (const auto& look : looks.cells[std::size_t(column * 8 + row)]) {
                 const Colour* inside = looks.cell_insides[look.inside].data();
                 const auto pixel = [&](int corner) { return corner >= 0 ? inside[corner] : around[std::size_t(-corner - 1)]; };
-                squares.clear();
-                for (std::size_t i = 0; i < samples.size(); ++i) {
-                    const int* corner = &corners[4 * i];
-                    squares.push_back(square_difference(samples[i], mix_taps(pixel(corner[0]), pixel(corner[1]),
-                                                                             pixel(corner[2]), pixel(corner[3]),
-                                                                             samples[i].column, samples[i].row)));
+                squares.assign(shared.begin(), shared.end());
+                for (std::size_t k = 0; k < varying.size(); ++k) {
+                    const Sample& sample = samples[std::size_t(varying[k])];
+                    const int* corner = &corners[4 * k];
+                    squares.push_back(square_difference(sample, mix_taps(pixel(corner[0]), pixel(corner[1]),
+                                                                         pixel(corner[2]), pixel(corner[3]),
+                                                                         sample.column, sample.row)));
                 }
                 consider(choice, meanings, look.cell, trimmed_root_mean(squares));
             }
+            varying.clear();
             const Confidence confidence = judge(choice);
             if (confidence == Confidence::unclear) {
                 unclear.push_back(square(column, row));
