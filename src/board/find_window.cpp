@@ -211,16 +211,16 @@ std::optional<FoundWindow> find_window(const Picture& picture, const WindowLooks
     }
     const int side_length = run_down(screenshot, frame_left + 1, frame_top, screenshot.height());
     const int edge_length = top_edge.right - top_edge.left;
-    const int shortest = int(std::floor(edge_length * smallest_stretch)) - 4;
-    const int longest = int(std::ceil(edge_length * largest_stretch)) + 4;
+    // JPEG may shorten the edge by a few pixels, the stretch's mixing lengthen it by one or two.
+    const int shortest = int(std::floor(edge_length * smallest_stretch)) - 8;
+    const int longest = int(std::ceil(edge_length * largest_stretch)) + 8;
     const int narrowest = int(std::lround(window.width * smallest_stretch));
     const int widest = std::min(picture.width(), int(std::lround(window.width * largest_stretch)));
 
-    // Few anchors for every place tried, more for the best of them, more again for the choice.
-    // How many of the anchors each comparison takes.
+    // Few anchors for every place tried, more for the nearest of them, more again for the choice.
     const auto anchor_step = [&](std::size_t count) { return std::max<std::size_t>(1, looks.anchors.size() / count); };
     constexpr std::size_t coarse_anchors = 48;
-    constexpr std::pair<std::size_t, std::size_t> refinements[] = {{8, 192}, {3, 768}};
+    constexpr std::pair<std::size_t, std::size_t> refinements[] = {{8, 128}, {3, 512}};
     struct Candidate {
         WindowPlace place;
         double difference;

@@ -23,7 +23,13 @@ Tap tap_at(int from, int to, int i)
     // The centre (i + 1/2) * from / to - 1/2, in 1/256 of an old pixel, rounded down.
     const std::int64_t numerator = (2 * std::int64_t(i) + 1) * from * one - std::int64_t(to) * one;
     const std::int64_t denominator = 2 * std::int64_t(to);
-    const std::int64_t at = numerator >= 0 ? numerator / denominator : -((-numerator + denominator - 1) / denominator);
+    // Divided as doubles, several times faster than as 64-bit integers and the same: both are
+    // whole numbers below 2^53, so a quotient that is no whole number lies at least 1/denominator
+    // from one, far more than the division's rounding.
+    const double quotient = double(numerator) / double(denominator);
+    std::int64_t at = std::int64_t(quotient); // towards zero, then down
+    if (double(at) > quotient)
+        --at;
     if (at <= 0)
         return {0, 0, 0};
     if (at >= std::int64_t(from - 1) * one)
