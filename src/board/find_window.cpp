@@ -254,7 +254,6 @@ std::optional<FoundWindow> find_window(const Picture& picture, const WindowLooks
                         const WindowPlace place{{x0 + dx, y0 + dy}, size};
                         if (inside(picture, place))
                             candidates.push_back({place, difference_at(picture, anchors, place.at)});
-
                     }
             }
     }

@@ -21,6 +21,7 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // The signs are compared on one pixel of every few of the window's, stretched: a cell's disc or
 // emptiness shows all over it, a text or an indicator's look over strokes a few pixels apart.
 constexpr int cell_spacing = 4;
+constexpr int cell_glance_spacing = 8;
 constexpr int sign_spacing = 4;
 // A count is compared whole with the numbers nearest it on a lattice of every second pixel: this
 // many, and any other as near as the last of them.
@@ -112,8 +113,7 @@ double trimmed_root_mean(std::vector<int>& squares)
 
 // The root mean square difference of a channel between the samples and a look, whose colour at
 // the window's pixel (x, y) is `look(x, y)`.
-template <typename Look>
-double difference(const std::vector<Sample>& samples, const Look& look)
+template <typename Look> double difference(const std::vector<Sample>& samples, const Look& look)
 {
     if (samples.empty())
         return 0;
@@ -136,8 +136,7 @@ auto patch_look(const Patch& patch, Point at)
 }
 
 // The nearest of the meanings a sign can have, and how near the next one is.
-template <typename Meaning>
-struct Choice {
+template <typename Meaning> struct Choice {
     Meaning meaning{};
     double nearest = infinity;
     double next = infinity;
@@ -168,8 +167,7 @@ struct Judge {
     double place_difference;
     Tolerance tolerance;
 
-    template <typename Meaning>
-    Confidence operator()(const Choice<Meaning>& choice) const
+    template <typename Meaning> Confidence operator()(const Choice<Meaning>& choice) const
     {
         if (choice.nearest > tolerance.times_place * place_difference + tolerance.allowance)
             return Confidence::unclear;
@@ -179,6 +177,16 @@ struct Judge {
         if (ratio < tolerance.least_ratio)
             return Confidence::unclear;
         return ratio < tolerance.warn_ratio ? Confidence::small_margin : Confidence::clear;
+    }
+
+    // Clear by twice what clear asks: half as far as near enough, the next twice as far again.
+    template <typename Meaning> bool beyond_doubt(const Choice<Meaning>& choice) const
+    {
+        if (choice.nearest > (tolerance.times_place * place_difference + tolerance.allowance) / 2)
+            return false;
+        if (choice.nearest == 0)
+            return choice.next > 0;
+        return choice.next / choice.nearest >= 2 * tolerance.warn_ratio;
     }
 };
 
@@ -237,48 +245,59 @@ WindowReading read_placed_window(const Picture& picture, const WindowLooks& look
                 continue;
             }
             const Rect area = cell_area(column, row);
-            const std::vector<Sample> samples = samples_of(stretch, area, hidden_area, stretch.step(cell_spacing));
-            // Each sample's four pixels, found once for all the looks: an index into a look's
-            // inside, or (from -1 down) into the board's pixels around the disc. A sample of the
-            // board's pixels alone is the same for every look, its square found once too.
-            corners.clear();
-            around.clear();
-            shared.clear();
-            for (const Sample& sample : samples) {
-                const std::size_t first = corners.size();
-                for (const int y : {sample.row.before, sample.row.after})
-                    for (const int x : {sample.column.before, sample.column.after}) {
-                        const int i = inside_index[std::size_t(y - area.top) * std::size_t(cell_box.width()) +
-                                                   std::size_t(x - area.left)];
-                        if (i < 0)
-                            around.push_back(screenshot.row(y)[std::size_t(x)]);
-                        corners.push_back(i >= 0 ? i : -int(around.size()));
+            const auto compare = [&](int spacing) {
+                const std::vector<Sample> samples = samples_of(stretch, area, hidden_area, stretch.step(spacing));
+                // Each sample's four pixels, found once for all the looks: an index into a look's
+                // inside, or (from -1 down) into the board's pixels around the disc. A sample of the
+                // board's pixels alone is the same for every look, its square found once too.
+                corners.clear();
+                around.clear();
+                shared.clear();
+                for (const Sample& sample : samples) {
+                    const std::size_t first = corners.size();
+                    for (const int y : {sample.row.before, sample.row.after})
+                        for (const int x : {sample.column.before, sample.column.after}) {
+                            const int i = inside_index[std::size_t(y - area.top) * std::size_t(cell_box.width()) +
+                                                       std::size_t(x - area.left)];
+                            if (i < 0)
+                                around.push_back(screenshot.row(y)[std::size_t(x)]);
+                            corners.push_back(i >= 0 ? i : -int(around.size()));
+                        }
+                    if (std::all_of(corners.begin() + std::ptrdiff_t(first), corners.end(),
+                                    [](int c) { return c < 0; })) {
+                        const auto pixel = [&](std::size_t k) { return around[std::size_t(-corners[first + k] - 1)]; };
+                        shared.push_back(square_difference(
+                            sample, mix_taps(pixel(0), pixel(1), pixel(2), pixel(3), sample.column, sample.row)));
+                        corners.resize(first);
+                    } else {
+                        varying.push_back(&sample - samples.data());
                     }
-                if (std::all_of(corners.begin() + std::ptrdiff_t(first), corners.end(), [](int c) { return c < 0; })) {
-                    const auto pixel = [&](std::size_t k) { return around[std::size_t(-corners[first + k] - 1)]; };
-                    shared.push_back(square_difference(
-                        sample, mix_taps(pixel(0), pixel(1), pixel(2), pixel(3), sample.column, sample.row)));
-                    corners.resize(first);
-                } else {
-                    varying.push_back(&sample - samples.data());
                 }
-            }
-            Choice<char> choice;
-            std::map<char, double> meanings;
-            for (const auto& look : looks.cells[std::size_t(column * 8 + row)]) {
-                const Colour* inside = looks.cell_insides[look.inside].data();
-                const auto pixel = [&](int corner) { return corner >= 0 ? inside[corner] : around[std::size_t(-corner - 1)]; };
-                squares.assign(shared.begin(), shared.end());
-                for (std::size_t k = 0; k < varying.size(); ++k) {
-                    const Sample& sample = samples[std::size_t(varying[k])];
-                    const int* corner = &corners[4 * k];
-                    squares.push_back(square_difference(sample, mix_taps(pixel(corner[0]), pixel(corner[1]),
-                                                                         pixel(corner[2]), pixel(corner[3]),
-                                                                         sample.column, sample.row)));
+                Choice<char> choice;
+                std::map<char, double> meanings;
+                for (const auto& look : looks.cells[std::size_t(column * 8 + row)]) {
+                    const Colour* inside = looks.cell_insides[look.inside].data();
+                    const auto pixel = [&](int corner) {
+                        return corner >= 0 ? inside[corner] : around[std::size_t(-corner - 1)];
+                    };
+                    squares.assign(shared.begin(), shared.end());
+                    for (std::size_t k = 0; k < varying.size(); ++k) {
+                        const Sample& sample = samples[std::size_t(varying[k])];
+                        const int* corner = &corners[4 * k];
+                        squares.push_back(
+                            square_difference(sample, mix_taps(pixel(corner[0]), pixel(corner[1]), pixel(corner[2]),
+                                                               pixel(corner[3]), sample.column, sample.row)));
+                    }
+                    consider(choice, meanings, look.cell, trimmed_root_mean(squares));
                 }
-                consider(choice, meanings, look.cell, trimmed_root_mean(squares));
-            }
-            varying.clear();
+                varying.clear();
+                return choice;
+            };
+            // A glance first: a cell that shows one look far more nearly than any other on a
+            // sparse lattice shows it on a denser one too; any doubt is settled on the denser.
+            Choice<char> choice = compare(cell_glance_spacing);
+            if (!judge.beyond_doubt(choice))
+                choice = compare(cell_spacing);
             const Confidence confidence = judge(choice);
             if (confidence == Confidence::unclear) {
                 unclear.push_back(square(column, row));
@@ -298,8 +317,8 @@ WindowReading read_placed_window(const Picture& picture, const WindowLooks& look
     // those: a digit's strokes are thin enough for a lattice to miss what tells two numbers apart.
     const Rect digits = looks.count_digits;
     const auto read_count = [&](Rect area, const char* name) -> std::optional<int> {
-        const Rect place = Rect::from_size(area.left + digits.left, area.top + digits.top, digits.width(),
-                                           digits.height());
+        const Rect place =
+            Rect::from_size(area.left + digits.left, area.top + digits.top, digits.width(), digits.height());
         const auto look_of = [&](std::size_t number) {
             const Patch& patch = looks.counts[number];
             return [&patch, area](int x, int y) {

@@ -53,12 +53,15 @@ std::vector<StretchTap> stretch_taps(int from, int to);
 inline Colour mix_taps(Colour above_before, Colour above_after, Colour below_before, Colour below_after,
                        StretchTap column, StretchTap row)
 {
-    const auto spread = [](Colour c) { return std::uint64_t(c.value & 0xFFu) | std::uint64_t(c.value & 0xFF0000u) << 16; };
+    const auto spread = [](Colour c) {
+        return std::uint64_t(c.value & 0xFFu) | std::uint64_t(c.value & 0xFF0000u) << 16;
+    };
     const std::uint64_t column_before = std::uint64_t(256 - column.weight), column_after = std::uint64_t(column.weight);
     const std::uint64_t row_above = std::uint64_t(256 - row.weight), row_below = std::uint64_t(row.weight);
-    const std::uint64_t outer = (spread(above_before) * column_before + spread(above_after) * column_after) * row_above +
-                                (spread(below_before) * column_before + spread(below_after) * column_after) * row_below +
-                                (std::uint64_t(1) << 15 | std::uint64_t(1) << 47);
+    const std::uint64_t outer =
+        (spread(above_before) * column_before + spread(above_after) * column_after) * row_above +
+        (spread(below_before) * column_before + spread(below_after) * column_after) * row_below +
+        (std::uint64_t(1) << 15 | std::uint64_t(1) << 47);
     const auto green = [](Colour c) { return (c.value >> 8) & 0xFFu; };
     const std::uint32_t middle =
         (green(above_before) * std::uint32_t(column_before) + green(above_after) * std::uint32_t(column_after)) *
