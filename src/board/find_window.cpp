@@ -57,14 +57,14 @@ struct FrameRun {
 
 // Every third row is looked at (the frame's edge is at least four rows thick, one of them perhaps
 // lightened by JPEG), and only on every `stride`th pixel: a run as long as the frame's top edge
-// holds at least three of them, and only where one is dark is the row followed pixel by pixel.
+// holds at least two of them, and only where one is dark is the row followed pixel by pixel.
 // Past a run too long for the frame (a dark taskbar, a dark desktop) the samples are skipped while
 // they stay dark, so that a dark picture costs no more than a light one. A run found is then
 // followed up the rows it continues on, to its first.
 std::vector<FrameRun> frame_runs(const Picture& picture, int shortest, int longest)
 {
     constexpr int row_step = 3;
-    const int stride = std::max(1, shortest / 3);
+    const int stride = std::max(1, shortest / 2);
     std::vector<FrameRun> found;
     const int width = picture.width();
     const auto alike = [](const FrameRun& a, const FrameRun& b) {
@@ -220,7 +220,7 @@ std::optional<FoundWindow> find_window(const Picture& picture, const WindowLooks
     // Few anchors for every place tried, more for the nearest of them, more again for the choice.
     const auto anchor_step = [&](std::size_t count) { return std::max<std::size_t>(1, looks.anchors.size() / count); };
     constexpr std::size_t coarse_anchors = 48;
-    constexpr std::pair<std::size_t, std::size_t> refinements[] = {{8, 128}, {3, 512}};
+    constexpr std::pair<std::size_t, std::size_t> refinements[] = {{8, 128}, {3, 256}};
     struct Candidate {
         WindowPlace place;
         double difference;
