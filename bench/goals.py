@@ -61,6 +61,9 @@ goals = [
     ("window_click_us", singles.get("window_click", nan) * 1e6, 50.0, True),
     # boardmime-read on one BMP snapshot (load, decode, every check) over our load_picture of it.
     ("read_vs_load", pairs.get("read_vs_load", nan), 1.5, True),
+    # boardmime-read on a 1920 x 1080 desktop BMP showing the window stretched, found and read with
+    # a tolerance, over its reading of a plain snapshot.
+    ("read_varied_vs_plain", pairs.get("read_varied_vs_plain", nan), 10.0, True),
     # Wall time of boardmime-read --jobs 2 over --jobs 1 on a 10 000-picture series.
     ("read_jobs2_vs_jobs1", pairs.get("read_jobs2_vs_jobs1", nan), 0.6, True),
     # A 2 000-game WTHOR year read and replayed over the same games as a move-list file.

@@ -13,6 +13,7 @@
 #include "commands/position_picture.h"
 #include "commands/read_pictures.h"
 #include "commands/start_up.h"
+#include "commands/variation.h"
 #include "files/picture_file.h"
 #include "files/snapshots.h"
 #include "picture/bmp.h"
@@ -468,7 +469,7 @@ void render_goals()
 }
 
 // A mid-game snapshot as the window saves it: the position after `moves` random legal moves.
-Picture game_picture(int moves, std::mt19937& random)
+Picture game_picture(int moves, std::mt19937& random, int text_dpi = default_text_dpi)
 {
     Position position = start_position();
     for (int i = 0; i < moves && !is_game_over(position); ++i) {
@@ -479,13 +480,13 @@ Picture game_picture(int moves, std::mt19937& random)
         }
         position = play(position, legal[random() % legal.size()]);
     }
-    Board board = cleared_start_board(default_text_dpi);
+    Board board = cleared_start_board(text_dpi);
     draw_position(board, position, Banner::none);
     return board.picture;
 }
 
 // boardmime-read's reading of one BMP snapshot (load, decode, every check) against our own load
-// of it; then its whole run over a 10 000-picture series with --jobs 2 against --jobs 1. The series
+// of it, and its reading of a desktop picture against that; then its whole run over a 10 000-picture series with --jobs 2 against --jobs 1. The series
 // is 50 rendered snapshots hard-linked under 10 000 names: 7.9 GB of distinct files would measure
 // the disk, not the reader.
 void read_goals(double budget)
@@ -497,6 +498,38 @@ void read_goals(double budget)
     const WindowLooks looks = window_looks(default_text_dpi);
     print_pair("read_vs_load", measure({[&] { keep(read_picture_file(snapshot, looks)); }},
                                        {[&] { keep(load_picture(snapshot)); }}, budget));
+
+    // The same reading of desktop pictures as the varied fixtures show the window: stretched by
+    // 1.37 with its text at 120 dpi and by 1.8 at 96 dpi, a pointer over the board, on a 1920 x
+    // 1080 desktop; written as BMP, so that the figure is the search and the tolerant reading
+    // rather than inflating a PNG (whose time is printed beside it, not a goal).
+    VariationChoices choices;
+    choices.canvas = Size{1920, 1080};
+    choices.pointer = true;
+    std::vector<fs::path> varied_bmp, varied_png;
+    for (const auto& [scale, text_dpi] : {std::pair{1.37, 120}, std::pair{1.8, 96}}) {
+        choices.scales = {scale};
+        choices.text_dpis = {text_dpi};
+        const Variation variation = choose_variation(choices, {548, 480}, varied_bmp.size() + 1);
+        const Picture varied = show_varied(game_picture(30, random, text_dpi), variation, choices.canvas);
+        varied_bmp.push_back(folder.path() / ("varied" + std::to_string(varied_bmp.size()) + ".bmp"));
+        save_picture(varied_bmp.back(), varied, BmpDepth::rgb24, Placement::replace);
+        varied_png.push_back(folder.path() / ("varied" + std::to_string(varied_png.size()) + ".png"));
+        const std::vector<std::uint8_t> png = encode_png(varied);
+        std::FILE* file = std::fopen(varied_png.back().c_str(), "wb");
+        std::fwrite(png.data(), 1, png.size(), file);
+        std::fclose(file);
+    }
+    const auto read_all = [&](const std::vector<fs::path>& pictures) {
+        return [&looks, &pictures] {
+            for (const fs::path& picture : pictures)
+                keep(read_picture_file(picture, looks));
+        };
+    };
+    const Side plain{[&] { keep(read_picture_file(snapshot, looks)); }};
+    print_pair("read_varied_vs_plain", measure({read_all(varied_bmp), int(varied_bmp.size())}, plain, budget));
+    std::printf("info read_varied_png_vs_plain ratio=%.4f\n",
+                measure({read_all(varied_png), int(varied_png.size())}, plain, budget).ratio);
 
     const fs::path series = folder.path() / "series";
     fs::create_directory(series);

@@ -28,9 +28,11 @@ struct FoundWindow {
     double difference = 0;
 };
 
-// Looks for the window, stretched by 1 to 2, anywhere in the picture: it starts from the board's
-// black frame, then compares the places near it with the screenshot stretched to each size.
-// Nothing when no place comes within `most_difference`.
+// Looks for the window, stretched by 1 to 2, anywhere in the picture: the board's black frame,
+// found on a sparse lattice of the picture's pixels, gives the stretch within a few pixels and the
+// place within one or two; the sizes and places near those are compared with the screenshot
+// stretched alike on a few anchors, the nearest on more. Nothing when no place comes within
+// `most_difference`.
 std::optional<FoundWindow> find_window(const Picture& picture, const WindowLooks& looks, double most_difference);
 
 // The root mean square difference of a channel between the picture and the screenshot stretched to the place,

@@ -18,105 +18,125 @@ namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-// What one picture of the window is compared on: its place and the window's own size.
-struct Placed {
+// The signs are compared on one pixel of every few of the window's, stretched: a cell's disc or
+// emptiness shows all over it, a text or an indicator's look over strokes a few pixels apart.
+constexpr int cell_spacing = 4;
+constexpr int cell_glance_spacing = 8;
+constexpr int sign_spacing = 4;
+// A count is compared whole with the numbers nearest it on a lattice of every second pixel: this
+// many, and any other as near as the last of them.
+constexpr int count_spacing = 2;
+constexpr std::size_t counts_compared_whole = 4;
+
+// The window's place in the picture and its stretch there: where each stretched column and row
+// takes its pixels, computed once for all the comparisons.
+struct Stretch {
     const Picture& picture;
     WindowPlace place;
     Size whole;
-};
+    std::vector<StretchTap> columns;
+    std::vector<StretchTap> rows;
 
-// Squared differences, kept apart so that several areas make one difference.
-struct Squares {
-    double total = 0;
-    long count = 0;
-    // With `trimmed`, each pixel's square is kept, and the root mean leaves out the largest
-    // eighth: a mouse pointer over a cell covers less than that of it.
-    bool trimmed = false;
-    std::vector<double> each;
-
-    void add(double square)
+    Stretch(const Picture& picture, WindowPlace place, Size whole)
+        : picture(picture), place(place), whole(whole), columns(stretch_taps(whole.width, place.size.width)),
+          rows(stretch_taps(whole.height, place.size.height))
     {
-        total += square;
-        ++count;
-        if (trimmed)
-            each.push_back(square);
     }
-    double root_mean()
+
+    // Every how many stretched pixels, across and down, a comparison takes one so as to take one
+    // every `pixels` pixels of the window: as many pixels at every stretch.
+    Point step(int pixels) const
     {
-        if (count == 0)
-            return 0;
-        if (!trimmed)
-            return std::sqrt(total / double(3 * count));
-        const std::size_t kept = each.size() - each.size() / 8;
-        std::nth_element(each.begin(), each.begin() + std::ptrdiff_t(kept), each.end());
-        double sum = 0;
-        for (std::size_t i = 0; i < kept; ++i)
-            sum += each[i];
-        return std::sqrt(sum / double(3 * kept));
+        return {std::max(1, int(std::lround(double(pixels) * place.size.width / whole.width))),
+                std::max(1, int(std::lround(double(pixels) * place.size.height / whole.height)))};
     }
 };
 
-// Adds the differences between the picture and the stretch of `piece` (the window's pixels at
-// `piece_at`) over every stretched pixel that mixes only the piece's pixels and none of `left_out`.
-void add_piece(const Placed& placed, const Picture& piece, Point piece_at, Rect left_out, Squares& squares)
+// A stretched pixel to compare: the picture's colour there and where a look's is mixed from.
+struct Sample {
+    Colour have;
+    StretchTap column;
+    StretchTap row;
+};
+
+// The stretched pixels, every `step`th across and down, that mix only pixels of `area` (in the
+// window's pixels) and none of `left_out`.
+std::vector<Sample> samples_of(const Stretch& stretch, Rect area, Rect left_out, Point step)
 {
-    const Size size = placed.place.size;
-    const TargetSpan columns = target_span(placed.whole.width, size.width, piece_at.x, piece_at.x + piece.width());
-    const TargetSpan rows = target_span(placed.whole.height, size.height, piece_at.y, piece_at.y + piece.height());
+    const Size size = stretch.place.size;
+    const TargetSpan columns = target_span(stretch.whole.width, size.width, area.left, area.right);
+    const TargetSpan rows = target_span(stretch.whole.height, size.height, area.top, area.bottom);
     // The stretched pixels that mix a left-out pixel, widened by one for the mix.
     TargetSpan out_columns{}, out_rows{};
     if (!left_out.empty()) {
-        out_columns = target_span(placed.whole.width, size.width, left_out.left - 1, left_out.right + 1);
-        out_rows = target_span(placed.whole.height, size.height, left_out.top - 1, left_out.bottom + 1);
+        out_columns = target_span(stretch.whole.width, size.width, left_out.left - 1, left_out.right + 1);
+        out_rows = target_span(stretch.whole.height, size.height, left_out.top - 1, left_out.bottom + 1);
         out_columns.first = std::max(0, out_columns.first - 1);
         out_rows.first = std::max(0, out_rows.first - 1);
         out_columns.last += 1;
         out_rows.last += 1;
     }
-    for (int y = rows.first; y < rows.last; ++y) {
+    std::vector<Sample> samples;
+    // The lattice centred in the area, so that its edges are sampled alike.
+    for (int y = rows.first + (rows.last - rows.first - 1) % step.y / 2; y < rows.last; y += step.y) {
         const bool row_out = y >= out_rows.first && y < out_rows.last;
-        for (int x = columns.first; x < columns.last; ++x) {
+        const Colour* have = stretch.picture.row(stretch.place.at.y + y).data() + stretch.place.at.x;
+        for (int x = columns.first + (columns.last - columns.first - 1) % step.x / 2; x < columns.last; x += step.x) {
             if (row_out && x >= out_columns.first && x < out_columns.last)
                 continue;
-            const Colour want = scaled_piece_pixel(piece, piece_at, placed.whole, size, x, y);
-            const Colour have = placed.picture.pixel(placed.place.at.x + x, placed.place.at.y + y);
-            const double red = want.red() - have.red(), green = want.green() - have.green(),
-                         blue = want.blue() - have.blue();
-            squares.add(red * red + green * green + blue * blue);
+            samples.push_back({have[x], stretch.columns[std::size_t(x)], stretch.rows[std::size_t(y)]});
         }
     }
+    return samples;
 }
 
-// The smallest rectangle of a patch's area outside which all the patches are alike.
-Rect differing_box(const std::vector<Patch>& patches)
+inline int square_difference(const Sample& sample, Colour want)
 {
-    const Patch& first = patches.front();
-    Rect box{first.width, first.height, 0, 0};
-    for (const Patch& patch : patches)
-        for (int y = 0; y < first.height; ++y)
-            for (int x = 0; x < first.width; ++x) {
-                const std::size_t i = std::size_t(y) * std::size_t(first.width) + std::size_t(x);
-                if (patch.pixels[i] != first.pixels[i])
-                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                           std::max(box.bottom, y + 1)};
-            }
-    return box.empty() ? Rect{0, 0, first.width, first.height} : box;
+    const int red = want.red() - sample.have.red(), green = want.green() - sample.have.green(),
+              blue = want.blue() - sample.have.blue();
+    return red * red + green * green + blue * blue;
 }
 
-// The patch's pixels in `box` (its whole area when none is given) as a picture.
-Picture piece_of(const Patch& patch, std::optional<Rect> box = std::nullopt)
+// The root mean square difference of a channel from the squares of the samples' differences,
+// leaving out their largest eighth: a mouse pointer over a cell covers less than that of it.
+double trimmed_root_mean(std::vector<int>& squares)
 {
-    const Rect area = box.value_or(Rect{0, 0, patch.width, patch.height});
-    Picture piece(area.width(), area.height());
-    for (int y = 0; y < area.height(); ++y)
-        std::copy_n(patch.pixels.begin() + std::ptrdiff_t(area.top + y) * patch.width + area.left, area.width(),
-                    piece.row(y).begin());
-    return piece;
+    if (squares.empty())
+        return 0;
+    const std::size_t kept = squares.size() - squares.size() / 8;
+    std::nth_element(squares.begin(), squares.begin() + std::ptrdiff_t(kept), squares.end());
+    long sum = 0;
+    for (std::size_t i = 0; i < kept; ++i)
+        sum += squares[i];
+    return std::sqrt(double(sum) / double(3 * kept));
+}
+
+// The root mean square difference of a channel between the samples and a look, whose colour at
+// the window's pixel (x, y) is `look(x, y)`.
+template <typename Look> double difference(const std::vector<Sample>& samples, const Look& look)
+{
+    if (samples.empty())
+        return 0;
+    long total = 0;
+    for (const Sample& sample : samples) {
+        const StretchTap column = sample.column, row = sample.row;
+        total += square_difference(sample, mix_taps(look(column.before, row.before), look(column.after, row.before),
+                                                    look(column.before, row.after), look(column.after, row.after),
+                                                    column, row));
+    }
+    return std::sqrt(double(total) / double(3 * samples.size()));
+}
+
+// A look that is a patch of the window's pixels with its top-left at `at`.
+auto patch_look(const Patch& patch, Point at)
+{
+    return [&patch, at](int x, int y) {
+        return patch.pixels[std::size_t(y - at.y) * std::size_t(patch.width) + std::size_t(x - at.x)];
+    };
 }
 
 // The nearest of the meanings a sign can have, and how near the next one is.
-template <typename Meaning>
-struct Choice {
+template <typename Meaning> struct Choice {
     Meaning meaning{};
     double nearest = infinity;
     double next = infinity;
@@ -147,8 +167,7 @@ struct Judge {
     double place_difference;
     Tolerance tolerance;
 
-    template <typename Meaning>
-    Confidence operator()(const Choice<Meaning>& choice) const
+    template <typename Meaning> Confidence operator()(const Choice<Meaning>& choice) const
     {
         if (choice.nearest > tolerance.times_place * place_difference + tolerance.allowance)
             return Confidence::unclear;
@@ -158,6 +177,16 @@ struct Judge {
         if (ratio < tolerance.least_ratio)
             return Confidence::unclear;
         return ratio < tolerance.warn_ratio ? Confidence::small_margin : Confidence::clear;
+    }
+
+    // Clear by twice what clear asks: half as far as near enough, the next twice as far again.
+    template <typename Meaning> bool beyond_doubt(const Choice<Meaning>& choice) const
+    {
+        if (choice.nearest > (tolerance.times_place * place_difference + tolerance.allowance) / 2)
+            return false;
+        if (choice.nearest == 0)
+            return choice.next > 0;
+        return choice.next / choice.nearest >= 2 * tolerance.warn_ratio;
     }
 };
 
@@ -172,26 +201,39 @@ std::string margin_text(double nearest, double next)
 
 WindowReading read_placed_window(const Picture& picture, const WindowLooks& looks, const FoundWindow& found)
 {
-    const Placed placed{picture, found.place, {looks.screenshot.width(), looks.screenshot.height()}};
+    const Picture& screenshot = looks.screenshot;
+    const Stretch stretch(picture, found.place, {screenshot.width(), screenshot.height()});
     const Judge judge{found.difference, Tolerance{}};
     WindowReading reading;
     std::vector<std::string> problems;
     std::vector<std::string> warnings;
+    std::vector<int> squares;
+    std::vector<int> corners;
+    std::vector<Colour> around;
+    std::vector<int> shared;
+    std::vector<std::ptrdiff_t> varying;
 
     // The banner: one of its texts when that is clearly nearest and near enough, none otherwise.
     Choice<std::string> banner;
     std::map<std::string, double> banner_meanings;
     const Rect banner_place = banner_area();
-    for (const auto& look : looks.banners) {
-        Squares squares;
-        add_piece(placed, piece_of(look.pixels), {banner_place.left, banner_place.top}, {}, squares);
-        consider(banner, banner_meanings, look.text, squares.root_mean());
-    }
+    const std::vector<Sample> banner_samples = samples_of(stretch, banner_place, {}, stretch.step(sign_spacing));
+    for (const auto& look : looks.banners)
+        consider(banner, banner_meanings, look.text,
+                 difference(banner_samples, patch_look(look.pixels, {banner_place.left, banner_place.top})));
     const Confidence banner_confidence = judge(banner);
     reading.banner = banner_confidence == Confidence::unclear ? "-" : banner.meaning;
     if (banner_confidence == Confidence::small_margin)
         warnings.push_back("the banner" + margin_text(banner.nearest, banner.next));
     const Rect hidden_area = reading.banner != "-" ? banner_place : Rect{};
+
+    // Where each disc pixel of a cell is in a look's inside, -1 where the board shows through.
+    const Rect cell_box = cell_area(0, 0);
+    std::vector<int> inside_index(std::size_t(cell_box.width()) * std::size_t(cell_box.height()), -1);
+    int next_index = 0;
+    for (const Span& run : looks.disc_pixels)
+        for (int x = run.left; x < run.right; ++x)
+            inside_index[std::size_t(run.y) * std::size_t(cell_box.width()) + std::size_t(x)] = next_index++;
 
     int hidden = 0;
     std::vector<std::string> unclear;
@@ -203,20 +245,59 @@ WindowReading read_placed_window(const Picture& picture, const WindowLooks& look
                 continue;
             }
             const Rect area = cell_area(column, row);
-            const Picture around = cut(looks.screenshot, area);
-            Choice<char> choice;
-            std::map<char, double> meanings;
-            for (const auto& look : looks.cells[std::size_t(column * 8 + row)]) {
-                Picture piece = around;
-                const Colour* inside = looks.cell_insides[look.inside].data();
-                for (const Span& run : looks.disc_pixels)
-                    for (int x = run.left; x < run.right; ++x)
-                        piece.row(run.y)[std::size_t(x)] = *inside++;
-                Squares squares;
-                squares.trimmed = true;
-                add_piece(placed, piece, {area.left, area.top}, hidden_area, squares);
-                consider(choice, meanings, look.cell, squares.root_mean());
-            }
+            const auto compare = [&](int spacing) {
+                const std::vector<Sample> samples = samples_of(stretch, area, hidden_area, stretch.step(spacing));
+                // Each sample's four pixels, found once for all the looks: an index into a look's
+                // inside, or (from -1 down) into the board's pixels around the disc. A sample of the
+                // board's pixels alone is the same for every look, its square found once too.
+                corners.clear();
+                around.clear();
+                shared.clear();
+                for (const Sample& sample : samples) {
+                    const std::size_t first = corners.size();
+                    for (const int y : {sample.row.before, sample.row.after})
+                        for (const int x : {sample.column.before, sample.column.after}) {
+                            const int i = inside_index[std::size_t(y - area.top) * std::size_t(cell_box.width()) +
+                                                       std::size_t(x - area.left)];
+                            if (i < 0)
+                                around.push_back(screenshot.row(y)[std::size_t(x)]);
+                            corners.push_back(i >= 0 ? i : -int(around.size()));
+                        }
+                    if (std::all_of(corners.begin() + std::ptrdiff_t(first), corners.end(),
+                                    [](int c) { return c < 0; })) {
+                        const auto pixel = [&](std::size_t k) { return around[std::size_t(-corners[first + k] - 1)]; };
+                        shared.push_back(square_difference(
+                            sample, mix_taps(pixel(0), pixel(1), pixel(2), pixel(3), sample.column, sample.row)));
+                        corners.resize(first);
+                    } else {
+                        varying.push_back(&sample - samples.data());
+                    }
+                }
+                Choice<char> choice;
+                std::map<char, double> meanings;
+                for (const auto& look : looks.cells[std::size_t(column * 8 + row)]) {
+                    const Colour* inside = looks.cell_insides[look.inside].data();
+                    const auto pixel = [&](int corner) {
+                        return corner >= 0 ? inside[corner] : around[std::size_t(-corner - 1)];
+                    };
+                    squares.assign(shared.begin(), shared.end());
+                    for (std::size_t k = 0; k < varying.size(); ++k) {
+                        const Sample& sample = samples[std::size_t(varying[k])];
+                        const int* corner = &corners[4 * k];
+                        squares.push_back(
+                            square_difference(sample, mix_taps(pixel(corner[0]), pixel(corner[1]), pixel(corner[2]),
+                                                               pixel(corner[3]), sample.column, sample.row)));
+                    }
+                    consider(choice, meanings, look.cell, trimmed_root_mean(squares));
+                }
+                varying.clear();
+                return choice;
+            };
+            // A glance first: a cell that shows one look far more nearly than any other on a
+            // sparse lattice shows it on a denser one too; any doubt is settled on the denser.
+            Choice<char> choice = compare(cell_glance_spacing);
+            if (!judge.beyond_doubt(choice))
+                choice = compare(cell_spacing);
             const Confidence confidence = judge(choice);
             if (confidence == Confidence::unclear) {
                 unclear.push_back(square(column, row));
@@ -231,16 +312,35 @@ WindowReading read_placed_window(const Picture& picture, const WindowLooks& look
                            (unclear.size() == 1 ? " shows" : " show") + " neither a disc nor an empty cell");
 
     // The numbers differ only where their digits are drawn: the blank panel around would add only
-    // the picture's noise to every look alike, narrowing the margins.
-    const Rect digits = differing_box(looks.counts);
+    // the picture's noise to every look alike, narrowing the margins. Every number is compared on
+    // some of those pixels, the nearest few on all of them, and the reading takes the nearest of
+    // those: a digit's strokes are thin enough for a lattice to miss what tells two numbers apart.
+    const Rect digits = looks.count_digits;
     const auto read_count = [&](Rect area, const char* name) -> std::optional<int> {
+        const Rect place =
+            Rect::from_size(area.left + digits.left, area.top + digits.top, digits.width(), digits.height());
+        const auto look_of = [&](std::size_t number) {
+            const Patch& patch = looks.counts[number];
+            return [&patch, area](int x, int y) {
+                return patch.pixels[std::size_t(y - area.top) * std::size_t(patch.width) + std::size_t(x - area.left)];
+            };
+        };
+        const std::vector<Sample> some = samples_of(stretch, place, {}, stretch.step(count_spacing));
+        std::vector<std::pair<double, std::size_t>> by_difference;
+        for (std::size_t number = 0; number < looks.counts.size(); ++number)
+            by_difference.emplace_back(difference(some, look_of(number)), number);
+        std::sort(by_difference.begin(), by_difference.end());
+        std::size_t nearest = std::min(counts_compared_whole, by_difference.size());
+        // Numbers the lattice cannot tell apart are all compared whole: the one left out could be
+        // the one shown.
+        while (nearest < by_difference.size() && by_difference[nearest].first <= by_difference[nearest - 1].first + 1)
+            ++nearest;
+        const std::vector<Sample> all = samples_of(stretch, place, {}, {1, 1});
         Choice<int> choice;
         std::map<int, double> meanings;
-        for (std::size_t number = 0; number < looks.counts.size(); ++number) {
-            Squares squares;
-            add_piece(placed, piece_of(looks.counts[number], digits), {area.left + digits.left, area.top + digits.top}, {},
-                      squares);
-            consider(choice, meanings, int(number), squares.root_mean());
+        for (std::size_t i = 0; i < nearest; ++i) {
+            const std::size_t number = by_difference[i].second;
+            consider(choice, meanings, int(number), difference(all, look_of(number)));
         }
         const Confidence confidence = judge(choice);
         if (confidence == Confidence::unclear)
@@ -258,14 +358,22 @@ WindowReading read_placed_window(const Picture& picture, const WindowLooks& look
     std::optional<Turn> side;
     bool agree = true;
     for (std::size_t indicator = 0; indicator < areas.size(); ++indicator) {
+        std::vector<std::vector<Sample>> samples;
+        for (const Rect area : areas[indicator])
+            samples.push_back(samples_of(stretch, area, {}, stretch.step(sign_spacing)));
         Choice<Turn> choice;
         std::map<Turn, double> meanings;
         for (const auto& look : looks.turn_indicators[indicator]) {
-            Squares squares;
-            for (std::size_t i = 0; i < areas[indicator].size(); ++i)
-                add_piece(placed, piece_of(look.areas[i]), {areas[indicator][i].left, areas[indicator][i].top}, {},
-                          squares);
-            consider(choice, meanings, look.side, squares.root_mean());
+            // One difference over all the indicator's areas, each weighed by its samples.
+            double sum = 0;
+            std::size_t count = 0;
+            for (std::size_t i = 0; i < areas[indicator].size(); ++i) {
+                const double part = difference(
+                    samples[i], patch_look(look.areas[i], {areas[indicator][i].left, areas[indicator][i].top}));
+                sum += part * part * double(samples[i].size());
+                count += samples[i].size();
+            }
+            consider(choice, meanings, look.side, count == 0 ? 0.0 : std::sqrt(sum / double(count)));
         }
         const Confidence confidence = judge(choice);
         if (confidence == Confidence::unclear || (side && *side != choice.meaning)) {

@@ -200,6 +200,22 @@ std::array<std::vector<WindowLooks::TurnLook>, 3> turn_looks(const Picture& scre
     return looks;
 }
 
+// The smallest rectangle of a patch's area outside which all the patches are alike.
+Rect differing_box(const std::vector<Patch>& patches)
+{
+    const Patch& first = patches.front();
+    Rect box{first.width, first.height, 0, 0};
+    for (const Patch& patch : patches)
+        for (int y = 0; y < first.height; ++y)
+            for (int x = 0; x < first.width; ++x) {
+                const std::size_t i = std::size_t(y) * std::size_t(first.width) + std::size_t(x);
+                if (patch.pixels[i] != first.pixels[i])
+                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1)};
+            }
+    return box.empty() ? Rect{0, 0, first.width, first.height} : box;
+}
+
 // The anchors: undrawn points with an undrawn pixel around them, every second one along the
 // edges of the screenshot (a channel changing by 32 or more within the pixel around) and every
 // twelfth one elsewhere.
@@ -300,6 +316,7 @@ WindowLooks window_looks(int text_dpi)
 
     for (int number = 0; number <= layout::board_cells * layout::board_cells; ++number)
         looks.counts.push_back(count_look(number, panel, text_dpi));
+    looks.count_digits = differing_box(looks.counts);
 
     BoardState draw;
     draw.black_count = draw.white_count = 1;

@@ -56,6 +56,8 @@ struct WindowLooks {
 
     // A counter's area showing each number 0 .. 64; both counters look the same.
     std::vector<Patch> counts;
+    // The smallest rectangle of that area, relative to its top-left, outside which they are alike.
+    Rect count_digits;
 
     struct BannerLook {
         std::string text;

@@ -16,18 +16,20 @@ constexpr int one = 1 << weight_bits;
 
 // Where a new pixel's centre falls on one axis of the old picture: the old pixel before it, the
 // one after it (the same one at the edges) and the weight of the one after, in 1/256.
-struct Tap {
-    int before = 0;
-    int after = 0;
-    int weight = 0;
-};
+using Tap = StretchTap;
 
 Tap tap_at(int from, int to, int i)
 {
     // The centre (i + 1/2) * from / to - 1/2, in 1/256 of an old pixel, rounded down.
     const std::int64_t numerator = (2 * std::int64_t(i) + 1) * from * one - std::int64_t(to) * one;
     const std::int64_t denominator = 2 * std::int64_t(to);
-    const std::int64_t at = numerator >= 0 ? numerator / denominator : -((-numerator + denominator - 1) / denominator);
+    // Divided as doubles, several times faster than as 64-bit integers and the same: both are
+    // whole numbers below 2^53, so a quotient that is no whole number lies at least 1/denominator
+    // from one, far more than the division's rounding.
+    const double quotient = double(numerator) / double(denominator);
+    std::int64_t at = std::int64_t(quotient); // towards zero, then down
+    if (double(at) > quotient)
+        --at;
     if (at <= 0)
         return {0, 0, 0};
     if (at >= std::int64_t(from - 1) * one)
@@ -70,20 +72,15 @@ Size scaled_size(int width, int height, double factor)
     return {int(std::lround(width * factor)), int(std::lround(height * factor))};
 }
 
+std::vector<StretchTap> stretch_taps(int from, int to) { return taps(from, to); }
+
 Colour scaled_piece_pixel(const Picture& piece, Point piece_at, Size whole, Size target, int x, int y)
 {
     const Tap column = tap_at(whole.width, target.width, x);
     const Tap row = tap_at(whole.height, target.height, y);
-    const auto at = [&](int tx, int ty) { return piece.row(ty - piece_at.y)[std::size_t(tx - piece_at.x)].value; };
-    std::uint32_t value = 0;
-    for (std::uint32_t channel = 0; channel < 3; ++channel) {
-        const std::uint32_t shift = 8 * channel;
-        const std::uint32_t above = mix_channel(at(column.before, row.before), at(column.after, row.before), column, shift);
-        const std::uint32_t below = mix_channel(at(column.before, row.after), at(column.after, row.after), column, shift);
-        const std::uint32_t mixed = above * std::uint32_t(one - row.weight) + below * std::uint32_t(row.weight);
-        value |= ((mixed + (1u << 15)) >> 16) << shift;
-    }
-    return Colour{value};
+    const auto at = [&](int tx, int ty) { return piece.row(ty - piece_at.y)[std::size_t(tx - piece_at.x)]; };
+    return mix_taps(at(column.before, row.before), at(column.after, row.before), at(column.before, row.after),
+                    at(column.after, row.after), column, row);
 }
 
 Colour scaled_pixel(const Picture& picture, Size target, int x, int y)

@@ -2,6 +2,9 @@
 
 #include "picture.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace boardmime {
 
 // The size a desktop gives a window of `width` x `height` stretched by `factor`: each side times
@@ -32,5 +35,41 @@ struct TargetSpan {
     int last = 0;
 };
 TargetSpan target_span(int from, int to, int first, int last);
+
+// Where each target column (or row) of an axis stretched from `from` to `to` pixels takes its old
+// pixels: the one before its centre, the one after and the after's weight in 1/256. Computed once
+// for a stretch, they make each of its pixels four reads and a mix: for a reader comparing many
+// pixels of one stretch.
+struct StretchTap {
+    int before = 0;
+    int after = 0;
+    int weight = 0;
+};
+std::vector<StretchTap> stretch_taps(int from, int to);
+
+// The stretched pixel that mixes the four old pixels (above, before and after; below, before and
+// after) with these taps: the same pixel as scale_bilinear's. Blue and red are mixed side by side
+// in one 64-bit number, a channel in each half, as no channel's sum reaches 2^32.
+inline Colour mix_taps(Colour above_before, Colour above_after, Colour below_before, Colour below_after,
+                       StretchTap column, StretchTap row)
+{
+    const auto spread = [](Colour c) {
+        return std::uint64_t(c.value & 0xFFu) | std::uint64_t(c.value & 0xFF0000u) << 16;
+    };
+    const std::uint64_t column_before = std::uint64_t(256 - column.weight), column_after = std::uint64_t(column.weight);
+    const std::uint64_t row_above = std::uint64_t(256 - row.weight), row_below = std::uint64_t(row.weight);
+    const std::uint64_t outer =
+        (spread(above_before) * column_before + spread(above_after) * column_after) * row_above +
+        (spread(below_before) * column_before + spread(below_after) * column_after) * row_below +
+        (std::uint64_t(1) << 15 | std::uint64_t(1) << 47);
+    const auto green = [](Colour c) { return (c.value >> 8) & 0xFFu; };
+    const std::uint32_t middle =
+        (green(above_before) * std::uint32_t(column_before) + green(above_after) * std::uint32_t(column_after)) *
+            std::uint32_t(row_above) +
+        (green(below_before) * std::uint32_t(column_before) + green(below_after) * std::uint32_t(column_after)) *
+            std::uint32_t(row_below) +
+        (1u << 15);
+    return Colour{std::uint32_t(outer >> 16 & 0xFFu) | (middle >> 16) << 8 | std::uint32_t(outer >> 48 & 0xFFu) << 16};
+}
 
 } // namespace boardmime
