@@ -520,13 +520,17 @@ void read_goals(double budget)
         std::fwrite(png.data(), 1, png.size(), file);
         std::fclose(file);
     }
+    // Both sides read as boardmime-read does: with the looks at each text resolution, into
+    // buffers kept from one file to the next.
+    const std::vector<WindowLooks> all_looks = reader_looks();
+    ReadBuffers varied_buffers, plain_buffers;
     const auto read_all = [&](const std::vector<fs::path>& pictures) {
-        return [&looks, &pictures] {
+        return [&all_looks, &pictures, &varied_buffers] {
             for (const fs::path& picture : pictures)
-                keep(read_picture_file(picture, looks));
+                keep(read_picture_file(picture, all_looks, varied_buffers));
         };
     };
-    const Side plain{[&] { keep(read_picture_file(snapshot, looks)); }};
+    const Side plain{[&] { keep(read_picture_file(snapshot, all_looks, plain_buffers)); }};
     print_pair("read_varied_vs_plain", measure({read_all(varied_bmp), int(varied_bmp.size())}, plain, budget));
     std::printf("info read_varied_png_vs_plain ratio=%.4f\n",
                 measure({read_all(varied_png), int(varied_png.size())}, plain, budget).ratio);
