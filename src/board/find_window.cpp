@@ -167,16 +167,26 @@ SizedAnchors sized_anchors(const WindowLooks& looks, Size size, std::size_t step
     return sized;
 }
 
+// Without the worst sixteenth of the anchors: a mouse pointer covers a few anchors wholly, and on
+// the few anchors of the first comparison one alone weighed more than a place a pixel off, whose
+// edges differ at many.
 double difference_at(const Picture& picture, const SizedAnchors& anchors, Point at)
 {
-    long total = 0;
+    std::vector<int> squares(anchors.at.size());
     for (std::size_t i = 0; i < anchors.at.size(); ++i) {
         const Colour want = anchors.want[i];
         const Colour have = picture.pixel(at.x + anchors.at[i].x, at.y + anchors.at[i].y);
         const int red = want.red() - have.red(), green = want.green() - have.green(), blue = want.blue() - have.blue();
-        total += red * red + green * green + blue * blue;
+        squares[i] = red * red + green * green + blue * blue;
     }
-    return anchors.at.empty() ? 0.0 : std::sqrt(double(total) / double(3 * anchors.at.size()));
+    const std::size_t kept = squares.size() - squares.size() / 16;
+    if (kept == 0)
+        return 0.0;
+    std::nth_element(squares.begin(), squares.begin() + std::ptrdiff_t(kept - 1), squares.end());
+    long total = 0;
+    for (std::size_t i = 0; i < kept; ++i)
+        total += squares[i];
+    return std::sqrt(double(total) / double(3 * kept));
 }
 
 bool inside(const Picture& picture, WindowPlace place)

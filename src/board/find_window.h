@@ -23,8 +23,9 @@ struct FoundWindow {
     WindowPlace place;
     // How far the picture is from the screenshot stretched alike, on the looks' anchors: the root
     // mean square difference of a channel (squares, so that a place a pixel off, whose edges
-    // differ much, stands out from the small differences all over that JPEG leaves), 0 for a
-    // picture whose window was only stretched and moved.
+    // differ much, stands out from the small differences all over that JPEG leaves), leaving out
+    // the worst sixteenth of the anchors (what a pointer covers), 0 for a picture whose window
+    // was only stretched and moved.
     double difference = 0;
 };
 
@@ -35,7 +36,7 @@ struct FoundWindow {
 // `most_difference`.
 std::optional<FoundWindow> find_window(const Picture& picture, const WindowLooks& looks, double most_difference);
 
-// The root mean square difference of a channel between the picture and the screenshot stretched to the place,
+// FoundWindow::difference between the picture and the screenshot stretched to the place,
 // on every `step`th anchor; nothing when the place reaches past the picture.
 std::optional<double> place_difference(const Picture& picture, const WindowLooks& looks, WindowPlace place,
                                        std::size_t step = 1);

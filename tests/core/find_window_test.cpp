@@ -25,17 +25,22 @@ TEST(FindWindow, FindsTheWindowStretchedAndMovedOnADesktop)
         Point at;
         bool pointer;
         int jpeg;
+        Point pointer_in_window = {300, 200}; // the pointer's tip in the window's own pixels
     } cases[] = {
         {1, {0, 0}, false, 0},      {1.25, {31, 17}, false, 0}, {1.5, {400, 120}, true, 0},
         {2, {3, 70}, true, 0},      {1.37, {250, 9}, false, 0}, {1.5, {100, 100}, false, 50},
         {2, {700, 0}, true, 30},    {1, {811, 455}, true, 30},
+        // Over the board's right edge, where it covers one of the anchors the search first
+        // compares places on: that one alone had outweighed a place a pixel off.
+        {1.25, {1031, 24}, true, 0, {417, 125}},
     };
     for (const auto& c : cases) {
         Variation variation;
         variation.scale = c.scale;
         variation.window_at = c.at;
         if (c.pointer)
-            variation.pointer_at = Point{c.at.x + int(300 * c.scale), c.at.y + int(200 * c.scale)};
+            variation.pointer_at = Point{c.at.x + int(c.pointer_in_window.x * c.scale),
+                                         c.at.y + int(c.pointer_in_window.y * c.scale)};
         Picture picture = show_varied(screenshot, variation, Size{1920, 1080});
         if (c.jpeg)
             picture = decode_jpeg(encode_jpeg(picture, c.jpeg));
