@@ -10,6 +10,7 @@
 #include "picture/jpeg.h"
 #include "picture/png_decode.h"
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -82,6 +83,25 @@ bool is_count(const std::string& text)
 // channel): JPEG down to quality 30 with a pointer over the board stays well within it.
 constexpr double most_place_difference = 24;
 
+// The signs a reading could not read: its unknown cells, side and counts.
+int unread_signs(const WindowReading& reading)
+{
+    int unread = int(!reading.side) + int(!reading.black_count) + int(!reading.white_count);
+    for (const auto& column : reading.cells)
+        unread += int(std::ranges::count(column, '?'));
+    return unread;
+}
+
+// Whether `reading` is surer than `than`: a surer verdict, or the same with fewer signs unread, so
+// that an inconsistent picture is described by the looks that read the most of it (a window
+// whose text is drawn at 120 dpi reads no count at all with the looks at 96).
+bool surer(const WindowReading& reading, const WindowReading& than)
+{
+    if (reading.verdict != than.verdict)
+        return int(reading.verdict) < int(than.verdict);
+    return unread_signs(reading) < unread_signs(than);
+}
+
 // Reads the picture with `read` at each text resolution's looks until one reads it exactly.
 template <typename Read>
 WindowReading best_reading(std::span<const WindowLooks> looks, Read read)
@@ -90,9 +110,9 @@ WindowReading best_reading(std::span<const WindowLooks> looks, Read read)
     for (const WindowLooks& other : looks.subspan(1)) {
         if (best.verdict == Verdict::exact)
             break;
-        // The surer verdict wins; on a tie, the earlier looks.
+        // The surer reading wins; on a tie, the earlier looks.
         WindowReading reading = read(other);
-        if (int(reading.verdict) < int(best.verdict))
+        if (surer(reading, best))
             best = std::move(reading);
     }
     return best;
@@ -118,7 +138,7 @@ WindowReading read_any_window(const Picture& picture, std::span<const WindowLook
         // a little drawn over the window, and still finds a picture inconsistent in itself.
         if (const auto found = find_window(picture, looks, most_place_difference)) {
             WindowReading second = tolerant(*found);
-            if (int(second.verdict) < int(best.verdict))
+            if (surer(second, best))
                 return second;
         }
         return best;

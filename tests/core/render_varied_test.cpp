@@ -5,6 +5,7 @@
 #include "commands/render_positions.h"
 #include "files_support.h"
 #include "picture/jpeg.h"
+#include "picture/png.h"
 #include "picture/png_decode.h"
 #include "positions/notation.h"
 #include "render/cli.h"
@@ -242,6 +243,25 @@ TEST(RenderVaried, TheReaderIsNeverSurelyWrongOnAVariedSet)
         }
         EXPECT_GE(read, sets[set].least_read) << sets[set].options.front();
     }
+}
+
+// An inconsistent picture at 120 dpi is described by the looks at 120 dpi: the counts it reads
+// there are not called unreadable, and what does disagree is named.
+TEST(RenderVaried, AnInconsistentPictureIsDescribedAtItsOwnTextResolution)
+{
+    TempFolder folder;
+    const Rendered run = render(folder.path(), {"--dpi", "120", "--format", "png"}, "f5d6c3\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    Picture picture = decode_png(read_bytes(folder / run.rows.back()[2])).picture;
+    // Both sides' turn labels painted out: the indicators no longer agree.
+    picture.fill({4, 92, 118, 116}, colours::white);
+    picture.fill({428, 351, 544, 375}, colours::white);
+    const WindowReading reading = read_picture_bytes(encode_png(picture), reader_looks());
+    EXPECT_EQ(reading.verdict, Verdict::inconsistent);
+    EXPECT_EQ(reading.black_count, std::stoi(run.rows.back()[6]));
+    EXPECT_EQ(reading.white_count, std::stoi(run.rows.back()[7]));
+    EXPECT_NE(reading.detail.find("turn indicators"), std::string::npos) << reading.detail;
+    EXPECT_EQ(reading.detail.find("count"), std::string::npos) << reading.detail;
 }
 
 } // namespace
