@@ -27,14 +27,15 @@ inline std::optional<std::string> option_value(const std::vector<std::string>& a
     return std::nullopt;
 }
 
-// A whole number from `lowest` to `highest` written in decimal digits alone; nothing otherwise.
+// A number from `lowest` to `highest`, the whole text in decimal (whole for an integer type);
+// nothing otherwise, and nothing for a sign or a "nan".
 template <typename T>
-std::optional<T> whole_number_named(std::string_view text, T lowest, T highest)
+std::optional<T> number_named(std::string_view text, T lowest, T highest)
 {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || text.front() == '-' || error != std::errc() || end != text.data() + text.size() ||
-        value < lowest || value > highest)
+        !(value >= lowest) || !(value <= highest))
         return std::nullopt;
     return value;
 }

@@ -20,8 +20,8 @@ std::vector<WindowLooks> reader_looks(unsigned threads = 1);
 // Reads a picture file in any format the reader takes, told apart by their first bytes: BMP
 // (everything the window loads), PNG and JPEG. Throws UserError when the bytes are none of them or
 // cannot be decoded, calling them "the file". With the looks at several text resolutions, the
-// reading that fits best is kept: exact before warned before inconsistent, and the earlier looks
-// on a tie.
+// reading that fits best is kept: exact before warned before inconsistent, then the one that
+// read more signs, then the earlier looks.
 WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, std::span<const WindowLooks> looks);
 inline WindowReading read_picture_bytes(std::span<const std::uint8_t> bytes, const WindowLooks& looks)
 {

@@ -115,8 +115,6 @@ public:
     // a flush per file made bulk saving slow. Throws UserError naming what failed.
     void flush() const;
 
-    const RenderSettings& settings() const { return settings_; }
-
 private:
     const Board& start_at(std::optional<int> text_dpi) const;
     PictureFormat snapshot_format() const;

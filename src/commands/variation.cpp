@@ -2,10 +2,10 @@
 
 #include "assets/pointer.h"
 #include "board/layout.h"
+#include "commands/option_value.h"
 #include "picture/scale.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace boardmime {
@@ -81,17 +81,6 @@ std::optional<std::vector<T>> list_named(std::string_view text, Parse parse)
             return values;
         text.remove_prefix(comma + 1);
     }
-}
-
-template <typename T>
-std::optional<T> number_named(std::string_view text, T lowest, T highest)
-{
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(value >= lowest) ||
-        !(value <= highest))
-        return std::nullopt;
-    return value;
 }
 
 } // namespace

@@ -211,11 +211,11 @@ bool parse_variation_option(const std::vector<std::string>& arguments, std::size
            take("--canvas", "a size WIDTHxHEIGHT, such as 1920x1080", canvas_named, variation.canvas) ||
            take("--seed", "a whole number from 0 to 18446744073709551615",
                 [](std::string_view text) {
-                    return whole_number_named<std::uint64_t>(text, 0, std::numeric_limits<std::uint64_t>::max());
+                    return number_named<std::uint64_t>(text, 0, std::numeric_limits<std::uint64_t>::max());
                 },
                 variation.seed) ||
            take("--first", "a picture number from 1 to " + std::to_string(last_first_number),
-                [](std::string_view text) { return whole_number_named<std::int32_t>(text, 1, last_first_number); },
+                [](std::string_view text) { return number_named<std::int32_t>(text, 1, last_first_number); },
                 options.first);
 }
 
