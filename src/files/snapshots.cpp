@@ -165,7 +165,10 @@ MoveDataWrite write_move_data_beside(const Series& series, std::span<const std::
 BesideWrite write_beside(const Series& series, std::span<const std::uint8_t> file, std::string_view suffix,
                          Durability durability)
 {
-    BesideWrite write{series.folder / ("QX" + padded_number(series.number, 3) + std::string(suffix))};
+    // The snapshot's own spelling, with the suffix for its extension.
+    std::filesystem::path name = series_name(series.number);
+    name.replace_extension(suffix);
+    BesideWrite write{series.folder / name};
     write.written = write_file_atomically(write.path, file, Placement::only_if_free, durability);
     return write;
 }
