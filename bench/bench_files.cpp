@@ -35,9 +35,9 @@ private:
     fs::path path_;
 };
 
-const std::vector<std::uint8_t>& screenshot_file()
+const FileBytes& screenshot_file()
 {
-    static const std::vector<std::uint8_t> bytes = encode_bmp(builtin_pictures().image1);
+    static const FileBytes bytes = encode_bmp(builtin_pictures().image1);
     return bytes;
 }
 

@@ -145,7 +145,7 @@ private:
     fs::path path_;
 };
 
-QImage qimage_of(const std::vector<std::uint8_t>& bmp) { return QImage::fromData(bmp.data(), int(bmp.size()), "BMP"); }
+QImage qimage_of(std::span<const std::uint8_t> bmp) { return QImage::fromData(bmp.data(), int(bmp.size()), "BMP"); }
 
 QByteArray qt_write(const QImage& image, const char* format)
 {
@@ -162,7 +162,7 @@ template <typename T> void keep(const T& value) { asm volatile("" : : "g"(&value
 void codec_goals(double budget)
 {
     const Picture& picture = builtin_pictures().image1;
-    const std::vector<std::uint8_t> file = encode_bmp(picture);
+    const FileBytes file = encode_bmp(picture);
     const QImage image = qimage_of(file);
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
 
@@ -171,7 +171,7 @@ void codec_goals(double budget)
     // the machine happened to leave it, and the ratio moved by a third from run to run. With four,
     // both sides read and write memory every time.
     constexpr int copies = 4;
-    const std::vector<std::vector<std::uint8_t>> files(copies, file);
+    const std::vector<FileBytes> files(copies, file);
     std::vector<std::vector<std::uint8_t>> targets(copies, std::vector<std::uint8_t>(file.size()));
     const std::vector<Picture> pictures(copies, picture);
     int turn = 0;
@@ -225,7 +225,7 @@ void codec_goals(double budget)
 void file_goals(double budget)
 {
     const Picture& picture = builtin_pictures().image1;
-    const std::vector<std::uint8_t> file = encode_bmp(picture);
+    const FileBytes file = encode_bmp(picture);
     ScratchFolder folder;
     const fs::path path = folder.path() / "QX001.bmp";
     save_picture(path, picture, BmpDepth::rgb24, Placement::replace);
@@ -515,7 +515,7 @@ void read_goals(double budget)
         varied_bmp.push_back(folder.path() / ("varied" + std::to_string(varied_bmp.size()) + ".bmp"));
         save_picture(varied_bmp.back(), varied, BmpDepth::rgb24, Placement::replace);
         varied_png.push_back(folder.path() / ("varied" + std::to_string(varied_png.size()) + ".png"));
-        const std::vector<std::uint8_t> png = encode_png(varied);
+        const FileBytes png = encode_png(varied);
         std::FILE* file = std::fopen(varied_png.back().c_str(), "wb");
         std::fwrite(png.data(), 1, png.size(), file);
         std::fclose(file);

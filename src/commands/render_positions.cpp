@@ -17,7 +17,7 @@ namespace boardmime {
 
 namespace {
 
-std::vector<std::uint8_t> encode_file(const Picture& picture, PictureFormat format, BmpDepth depth, PngSettings png,
+FileBytes encode_file(const Picture& picture, PictureFormat format, BmpDepth depth, PngSettings png,
                                       int jpeg_quality = 0)
 {
     try {

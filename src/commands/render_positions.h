@@ -89,8 +89,8 @@ public:
     // A position's two files, encoded and not yet named: the expensive part of render, which
     // several threads may run at once, each with its own workspace.
     struct Encoded {
-        std::vector<std::uint8_t> snapshot;
-        std::vector<std::uint8_t> move_data;
+        FileBytes snapshot;
+        FileBytes move_data;
         BoardState board_state;
         Turn turn = Turn::black;
         Variation variation;

@@ -88,21 +88,40 @@ __attribute__((target("ssse3"))) void unpack_bgr_ssse3(const std::uint8_t* in, s
     unpack_bgr_words(in, count - i, out + i);
 }
 
-// Eight pixels a step: each 128-bit lane shuffles four, and a dword permute moves the lanes' 12 bytes
-// together (packing) or apart (unpacking). Each clears the registers' upper halves before the SSE
-// tail: the compiler emits no vzeroupper before that jump, and while the halves stay dirty every
-// legacy SSE instruction that follows runs slower, such as libdeflate's, which compresses the packed
-// rows 12 % slower after it (docs/performance.md).
+// Each 128-bit lane shuffles four pixels into its low 12 bytes. Each clears the registers' upper
+// halves before the SSE tail: the compiler emits no vzeroupper before that jump, and while the
+// halves stay dirty every legacy SSE instruction that follows runs slower, such as libdeflate's,
+// which compresses the packed rows 12 % slower after it (docs/performance.md).
+//
+// Packing takes 32 pixels a step and writes their 96 bytes as three whole 32-byte stores: dword
+// permutes gather each store's triples from two neighbouring groups of eight. Eight pixels a step
+// with stores overlapping by 8 bytes cost a quarter more, and more again when the machine was
+// busy: three stores in eight crossed a cache line.
 template <Order order>
 __attribute__((target("avx2"))) void pack_avx2(const Colour* in, std::size_t count, std::uint8_t* out)
 {
     const __m256i shuffle = _mm256_broadcastsi128_si256(packing_order<order>());
-    const __m256i together = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    // After the shuffle, a group's 24 bytes are its dwords 0, 1, 2, 4, 5, 6.
+    const __m256i first_a = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 0, 0);
+    const __m256i first_b = _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 0, 1);
+    const __m256i second_b = _mm256_setr_epi32(2, 4, 5, 6, 0, 0, 0, 0);
+    const __m256i second_c = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 2, 4);
+    const __m256i third_c = _mm256_setr_epi32(5, 6, 0, 0, 0, 0, 0, 0);
+    const __m256i third_d = _mm256_setr_epi32(0, 0, 0, 1, 2, 4, 5, 6);
     std::size_t i = 0;
-    for (; i + 16 <= count; i += 8, out += 24) {
-        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, shuffle), together);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), packed);
+    for (; i + 32 <= count; i += 32, out += 96) {
+        const auto* pixels = reinterpret_cast<const __m256i*>(in + i);
+        const __m256i a = _mm256_shuffle_epi8(_mm256_loadu_si256(pixels), shuffle);
+        const __m256i b = _mm256_shuffle_epi8(_mm256_loadu_si256(pixels + 1), shuffle);
+        const __m256i c = _mm256_shuffle_epi8(_mm256_loadu_si256(pixels + 2), shuffle);
+        const __m256i d = _mm256_shuffle_epi8(_mm256_loadu_si256(pixels + 3), shuffle);
+        auto* bytes = reinterpret_cast<__m256i*>(out);
+        _mm256_storeu_si256(bytes, _mm256_blend_epi32(_mm256_permutevar8x32_epi32(a, first_a),
+                                                      _mm256_permutevar8x32_epi32(b, first_b), 0xC0));
+        _mm256_storeu_si256(bytes + 1, _mm256_blend_epi32(_mm256_permutevar8x32_epi32(b, second_b),
+                                                          _mm256_permutevar8x32_epi32(c, second_c), 0xF0));
+        _mm256_storeu_si256(bytes + 2, _mm256_blend_epi32(_mm256_permutevar8x32_epi32(c, third_c),
+                                                          _mm256_permutevar8x32_epi32(d, third_d), 0xFC));
     }
     _mm256_zeroupper();
     pack_ssse3<order>(in + i, count - i, out);

@@ -623,19 +623,16 @@ std::vector<std::uint8_t> file_head(const Picture& picture, BmpDepth depth,
 
 } // namespace
 
-std::vector<std::uint8_t> encode_bmp(const Picture& picture, BmpDepth depth)
+FileBytes encode_bmp(const Picture& picture, BmpDepth depth)
 {
     std::unordered_map<std::uint32_t, std::uint8_t> index;
-    std::vector<std::uint8_t> out = file_head(picture, depth, index);
+    const std::vector<std::uint8_t> head = file_head(picture, depth, index);
     const std::size_t stride = std::size_t(row_stride(std::uint64_t(picture.width()), unsigned(depth)));
-    // Each row is made in a small buffer and appended: sizing the whole vector first would fill
-    // it with zeros, one more pass over memory than the rows themselves.
-    out.reserve(out.size() + stride * std::size_t(picture.height()));
-    std::vector<std::uint8_t> row(stride);
-    for (int y = picture.height() - 1; y >= 0; --y) {
-        write_row(row.data(), picture.row(y), depth, index, stride);
-        out.insert(out.end(), row.begin(), row.end());
-    }
+    // Sized without clearing: the rows write every byte, padding included.
+    FileBytes out(head.size() + stride * std::size_t(picture.height()));
+    std::uint8_t* at = std::copy(head.begin(), head.end(), out.data());
+    for (int y = picture.height() - 1; y >= 0; --y)
+        at = write_row(at, picture.row(y), depth, index, stride);
     return out;
 }
 

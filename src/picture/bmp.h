@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_bytes.h"
 #include "picture.h"
 
 #include <cstdint>
@@ -45,7 +46,7 @@ enum class BmpDepth { palette8 = 8, rgb24 = 24, rgb32 = 32 };
 
 // Encodes an uncompressed, bottom-up BMP with a 40-byte info header. palette8 builds a
 // palette from the picture's colours and throws BmpError(unsupported) past 256 of them.
-std::vector<std::uint8_t> encode_bmp(const Picture& picture, BmpDepth depth = BmpDepth::rgb24);
+FileBytes encode_bmp(const Picture& picture, BmpDepth depth = BmpDepth::rgb24);
 
 // The same bytes in parts, in order (the headers, then rows some 512 KiB at a time), each handed
 // to `sink`: a file can be written without ever being held whole. Throws BmpError before the

@@ -154,7 +154,7 @@ bool is_jpeg(std::span<const std::uint8_t> bytes)
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-std::vector<std::uint8_t> encode_jpeg(const Picture& picture, int quality)
+FileBytes encode_jpeg(const Picture& picture, int quality)
 {
     if (quality < 1 || quality > 100)
         throw UserError("a JPEG quality is a whole number from 1 to 100, not " + std::to_string(quality));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_bytes.h"
 #include "picture.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace boardmime {
 // with the colour halved both ways (4:2:0) and the standard tables scaled by the quality, as
 // cameras, browsers and chat programs write it. The same library version gives the same bytes.
 // Throws UserError for a quality outside 1-100 or a picture no JPEG can hold.
-std::vector<std::uint8_t> encode_jpeg(const Picture& picture, int quality);
+FileBytes encode_jpeg(const Picture& picture, int quality);
 
 // Pictures with more pixels than this are refused before anything is allocated for them.
 inline constexpr std::uint64_t max_jpeg_pixels = std::uint64_t(64) << 20;

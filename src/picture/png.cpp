@@ -255,7 +255,7 @@ struct Header {
 };
 
 // The file around the compressed rows: IHDR, a PLTE chunk when there is a palette, IDAT, IEND.
-std::vector<Byte> png_file(const Picture& picture, Header header, std::span<const Colour> palette,
+FileBytes png_file(const Picture& picture, Header header, std::span<const Colour> palette,
                            std::span<const Byte> raw, int level)
 {
     libdeflate_compressor& c = compressor(level);
@@ -271,7 +271,7 @@ std::vector<Byte> png_file(const Picture& picture, Header header, std::span<cons
     constexpr std::size_t chunk_overhead = 12;
     const std::size_t plte_size = palette.size() * 3;
     const std::size_t chunks = palette.empty() ? 3 : 4;
-    std::vector<Byte> out(signature.size() + chunks * chunk_overhead + ihdr_size + plte_size + idat_size);
+    FileBytes out(signature.size() + chunks * chunk_overhead + ihdr_size + plte_size + idat_size);
     Byte* at = std::copy(signature.begin(), signature.end(), out.data());
 
     Byte* ihdr = at + 8;
@@ -312,7 +312,7 @@ std::optional<PngCompression> png_compression_named(std::string_view name)
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> encode_png(const Picture& picture, PngSettings settings)
+FileBytes encode_png(const Picture& picture, PngSettings settings)
 {
     if (picture.width() <= 0 || picture.height() <= 0)
         throw UserError("a picture with no pixels cannot be saved as PNG");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_bytes.h"
 #include "picture.h"
 
 #include <cstdint>
@@ -39,6 +40,6 @@ struct PngSettings {
 
 // Encodes a whole PNG file, not interlaced, one IDAT chunk, decoding to the picture's pixels
 // exactly. The rows are compressed with libdeflate. Throws UserError for a picture with no pixels.
-std::vector<std::uint8_t> encode_png(const Picture& picture, PngSettings settings = {});
+FileBytes encode_png(const Picture& picture, PngSettings settings = {});
 
 } // namespace boardmime

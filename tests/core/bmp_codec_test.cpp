@@ -11,13 +11,13 @@
 namespace boardmime {
 namespace {
 
-std::uint32_t u32_at(const std::vector<std::uint8_t>& b, std::size_t at)
+std::uint32_t u32_at(std::span<const std::uint8_t> b, std::size_t at)
 {
     return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
            std::uint32_t(b[at + 3]) << 24;
 }
 
-std::uint16_t u16_at(const std::vector<std::uint8_t>& b, std::size_t at) { return std::uint16_t(b[at] | b[at + 1] << 8); }
+std::uint16_t u16_at(std::span<const std::uint8_t> b, std::size_t at) { return std::uint16_t(b[at] | b[at + 1] << 8); }
 
 // Every pixel different from its neighbours, so a swapped channel, row or column shows.
 Picture gradient(int width, int height)
@@ -124,7 +124,7 @@ TEST(BmpReader, DecodesIntoAUsedPictureAsIntoANewOne)
     used.transparent = true;
     used.resolution = {1, 2};
     used.set_pen_colour(colours::red);
-    const std::vector<std::uint8_t> files[] = {
+    const FileBytes files[] = {
         encode_bmp(gradient(47, 33), BmpDepth::rgb24), // smaller than the picture before
         encode_bmp(gradient(90, 50), BmpDepth::rgb32), // larger
         encode_bmp(few_colours(47, 33), BmpDepth::palette8),
@@ -155,7 +155,7 @@ TEST(BmpWriter, PartsJoinedAreTheWholeFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.depth));
-        std::vector<std::uint8_t> joined;
+        FileBytes joined;
         int parts = 0;
         encode_bmp_parts(c.picture, c.depth, [&](std::span<const std::uint8_t> part) {
             joined.insert(joined.end(), part.begin(), part.end());

@@ -70,7 +70,11 @@ Picture expected_4x2()
 }
 
 // The same picture written by our own writer: 8 bits, 2-colour table, 70 bytes.
-Bytes pal8() { return encode_bmp(expected_4x2(), BmpDepth::palette8); }
+Bytes pal8()
+{
+    const FileBytes file = encode_bmp(expected_4x2(), BmpDepth::palette8);
+    return {file.begin(), file.end()};
+}
 
 // The same picture as RLE8 codes, bottom row first.
 const Bytes rle8_codes = {4, 0, 0, 0, /* absolute: */ 0, 4, 0, 1, 0, 0, /* end: */ 0, 1};

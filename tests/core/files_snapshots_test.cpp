@@ -61,7 +61,7 @@ TEST(SnapshotSearch, FindsTheLastOfTheUnbrokenRunFromOne)
         TempFolder folder;
         std::string listing;
         for (const std::string& name : c.files) {
-            write_bytes(folder / name, {});
+            write_bytes(folder / name, Bytes{});
             listing += name + " ";
         }
         for (const std::string& name : c.directories) {
@@ -198,7 +198,7 @@ TEST_F(SnapshotSeries, ReloadSetsTheTurnByTheProbeAndRedrawsOnlyOnAChange)
 
 TEST_F(SnapshotSeries, ADamagedSnapshotStopsTheReloadWithTheNumberKept)
 {
-    const Bytes good = encode_bmp(marked_screenshot(1));
+    const FileBytes good = encode_bmp(marked_screenshot(1));
     const Bytes truncated(good.begin(), good.begin() + 1000);
     const Bytes garbage{'n', 'o', 't', ' ', 'a', ' ', 'b', 'i', 't', 'm', 'a', 'p'};
     struct Case {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -61,11 +62,13 @@ inline Bytes read_bytes(const fs::path& path)
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-inline void write_bytes(const fs::path& path, const Bytes& bytes)
+inline void write_bytes(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
+
+inline void write_bytes(const fs::path& path, const Bytes& bytes) { write_bytes(path, std::span(bytes)); }
 
 inline void write_picture(const fs::path& path, const Picture& picture)
 {

@@ -40,8 +40,8 @@ double mean_difference(const Picture& a, const Picture& b)
 TEST(Jpeg, EncodesWhatDecodesCloseToThePictureAndSmallerAtLowerQuality)
 {
     const Picture picture = sample_picture();
-    const std::vector<std::uint8_t> fine = encode_jpeg(picture, 95);
-    const std::vector<std::uint8_t> coarse = encode_jpeg(picture, 30);
+    const FileBytes fine = encode_jpeg(picture, 95);
+    const FileBytes coarse = encode_jpeg(picture, 30);
     ASSERT_TRUE(is_jpeg(fine));
     EXPECT_LT(coarse.size(), fine.size());
     EXPECT_EQ(encode_jpeg(picture, 95), fine) << "the same picture and quality give the same bytes";
@@ -89,7 +89,8 @@ void set_frame_size(std::vector<std::uint8_t>& file, int width, int height)
 
 TEST(Jpeg, RefusesDamagedAndOversizedFilesSayingWhy)
 {
-    const std::vector<std::uint8_t> good = encode_jpeg(sample_picture(), 80);
+    const FileBytes file = encode_jpeg(sample_picture(), 80);
+    const std::vector<std::uint8_t> good(file.begin(), file.end());
     std::vector<std::uint8_t> huge = good;
     set_frame_size(huge, 60000, 60000);
     std::vector<std::uint8_t> unbacked = good;

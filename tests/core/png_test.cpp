@@ -40,7 +40,7 @@ struct ReadPng {
 // Reads what encode_png promises: 8-bit RGB or a palette of 1, 2, 4 or 8 bits, not interlaced,
 // chunks IHDR, PLTE with a palette, IDAT..., IEND with right lengths and CRCs and nothing after.
 // Any other file fails the test that reads it.
-ReadPng read_png(const Bytes& file)
+ReadPng read_png(std::span<const std::uint8_t> file)
 {
     const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     EXPECT_TRUE(file.size() >= 8 && Bytes(file.begin(), file.begin() + 8) == signature);

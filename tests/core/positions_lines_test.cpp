@@ -114,7 +114,7 @@ TEST(PositionsLines, APictureGivenAsInputIsGivenUpAfterAFewLines)
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
             picture.set_pixel(x, y, Colour::rgb(std::uint8_t(x * 4), std::uint8_t(y * 5), std::uint8_t(x ^ y)));
-    const std::vector<std::uint8_t> bmp = encode_bmp(picture);
+    const FileBytes bmp = encode_bmp(picture);
     std::istringstream in(std::string(bmp.begin(), bmp.end()));
     NotationInput input(in);
     std::vector<std::string> errors;

@@ -102,7 +102,7 @@ TEST(ReadCommand, ADamagedFileIsNamedWithWhatThatMeansFirst)
     TempFolder folder;
     render_into(folder.path(), two_positions);
     const Bytes bmp = read_bytes(folder.path() / "QX001.bmp");
-    const Bytes png = encode_png(Picture(10, 10));
+    const FileBytes png = encode_png(Picture(10, 10));
     const struct {
         std::string name;
         Bytes bytes;

@@ -219,7 +219,7 @@ TEST_F(Window, ASmallerPictureLeavesTheBackgroundPaintedBesideAndBelowIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(paint_mismatch(form), "");
 
-    const std::vector<std::uint8_t> bytes = encode_bmp(Picture(300, 200, colours::red));
+    const FileBytes bytes = encode_bmp(Picture(300, 200, colours::red));
     std::ofstream("QX001.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     QTest::mouseClick(form.Button4, Qt::LeftButton); // Reload Last
     ASSERT_EQ(form.program().board.picture.width(), 300);
