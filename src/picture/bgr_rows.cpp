@@ -94,9 +94,9 @@ __attribute__((target("ssse3"))) void unpack_bgr_ssse3(const std::uint8_t* in, s
 // which compresses the packed rows 12 % slower after it (docs/performance.md).
 //
 // Packing takes 32 pixels a step and writes their 96 bytes as three whole 32-byte stores: dword
-// permutes gather each store's triples from two neighbouring groups of eight. Eight pixels a step
-// with stores overlapping by 8 bytes cost a quarter more, and more again when the machine was
-// busy: three stores in eight crossed a cache line.
+// permutes gather each store's triples from two neighbouring groups of eight. Eight pixels a step,
+// with stores overlapping by 8 bytes and three in eight crossing a cache line, took 10-15 % longer
+// on a quiet machine and up to a third longer on a busy one.
 template <Order order>
 __attribute__((target("avx2"))) void pack_avx2(const Colour* in, std::size_t count, std::uint8_t* out)
 {
