@@ -23,6 +23,16 @@ namespace {
 // each of 16384 x 16384 pixels, and PNG's pixel limit is smaller than that.
 constexpr std::uint64_t largest_picture_file = (std::uint64_t(1) << 30) + (std::uint64_t(1) << 20);
 
+// A name between double quotes, appended in turn: GCC 12 warns falsely (-Wrestrict) of the
+// same built with operator+ from a literal.
+std::string in_quotes(const std::string& name)
+{
+    std::string quoted = "\"";
+    quoted += name;
+    quoted += '"';
+    return quoted;
+}
+
 bool is_bmp(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
 
 std::string count_text(const std::optional<int>& count) { return count ? std::to_string(*count) : "?"; }
@@ -242,7 +252,7 @@ WindowReading read_picture_file(const std::filesystem::path& path, std::span<con
                                 ReadBuffers& buffers)
 {
     read_whole_file(path, largest_picture_file, buffers.bytes);
-    return read_named("\"" + display_name(path) + "\"", buffers.bytes, looks, buffers.picture);
+    return read_named(in_quotes(display_name(path)), buffers.bytes, looks, buffers.picture);
 }
 
 std::vector<std::filesystem::path> pictures_named(const std::filesystem::path& argument)

@@ -84,10 +84,16 @@ std::size_t characters_before(std::string_view text, std::size_t at)
 
 std::string grouped_number(std::size_t n)
 {
-    std::string digits = std::to_string(n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, " ");
-    return digits;
+    // Appended digit by digit: inserting the spaces into the digits made GCC 12 warn falsely
+    // (-Wrestrict) in optimised builds.
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ' ';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 std::string quoted_character(std::string_view text, std::size_t at)
