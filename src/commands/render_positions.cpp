@@ -18,7 +18,7 @@ namespace boardmime {
 namespace {
 
 FileBytes encode_file(const Picture& picture, PictureFormat format, BmpDepth depth, PngSettings png,
-                                      int jpeg_quality = 0)
+                      int jpeg_quality = 0)
 {
     try {
         switch (format) {

@@ -256,7 +256,7 @@ struct Header {
 
 // The file around the compressed rows: IHDR, a PLTE chunk when there is a palette, IDAT, IEND.
 FileBytes png_file(const Picture& picture, Header header, std::span<const Colour> palette,
-                           std::span<const Byte> raw, int level)
+                   std::span<const Byte> raw, int level)
 {
     libdeflate_compressor& c = compressor(level);
     // Compressed into a buffer kept for the thread, then copied once into a file of the right size:
