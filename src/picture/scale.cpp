@@ -16,9 +16,7 @@ constexpr int one = 1 << weight_bits;
 
 // Where a new pixel's centre falls on one axis of the old picture: the old pixel before it, the
 // one after it (the same one at the edges) and the weight of the one after, in 1/256.
-using Tap = StretchTap;
-
-Tap tap_at(int from, int to, int i)
+StretchTap tap_at(int from, int to, int i)
 {
     // The centre (i + 1/2) * from / to - 1/2, in 1/256 of an old pixel, rounded down.
     const std::int64_t numerator = (2 * std::int64_t(i) + 1) * from * one - std::int64_t(to) * one;
@@ -38,26 +36,17 @@ Tap tap_at(int from, int to, int i)
     return {before, before + 1, int(at & (one - 1))};
 }
 
-std::vector<Tap> taps(int from, int to)
-{
-    std::vector<Tap> result;
-    result.reserve(static_cast<std::size_t>(to));
-    for (int i = 0; i < to; ++i)
-        result.push_back(tap_at(from, to, i));
-    return result;
-}
-
 // Two pixels mixed with the weight of the second, each channel times 256.
-std::uint32_t mix_channel(std::uint32_t a, std::uint32_t b, const Tap& tap, std::uint32_t shift)
+std::uint32_t mix_channel(std::uint32_t a, std::uint32_t b, const StretchTap& tap, std::uint32_t shift)
 {
     return (a >> shift & 0xFF) * std::uint32_t(one - tap.weight) + (b >> shift & 0xFF) * std::uint32_t(tap.weight);
 }
 
 // One old row stretched across the new width: each channel times 256, before the vertical mix.
-void stretch_row(std::span<const Colour> row, const std::vector<Tap>& columns, std::vector<std::uint32_t>& out)
+void stretch_row(std::span<const Colour> row, const std::vector<StretchTap>& columns, std::vector<std::uint32_t>& out)
 {
     for (std::size_t x = 0; x < columns.size(); ++x) {
-        const Tap& tap = columns[x];
+        const StretchTap& tap = columns[x];
         const std::uint32_t a = row[std::size_t(tap.before)].value;
         const std::uint32_t b = row[std::size_t(tap.after)].value;
         for (std::size_t channel = 0; channel < 3; ++channel)
@@ -72,12 +61,19 @@ Size scaled_size(int width, int height, double factor)
     return {int(std::lround(width * factor)), int(std::lround(height * factor))};
 }
 
-std::vector<StretchTap> stretch_taps(int from, int to) { return taps(from, to); }
+std::vector<StretchTap> stretch_taps(int from, int to)
+{
+    std::vector<StretchTap> result;
+    result.reserve(static_cast<std::size_t>(to));
+    for (int i = 0; i < to; ++i)
+        result.push_back(tap_at(from, to, i));
+    return result;
+}
 
 Colour scaled_piece_pixel(const Picture& piece, Point piece_at, Size whole, Size target, int x, int y)
 {
-    const Tap column = tap_at(whole.width, target.width, x);
-    const Tap row = tap_at(whole.height, target.height, y);
+    const StretchTap column = tap_at(whole.width, target.width, x);
+    const StretchTap row = tap_at(whole.height, target.height, y);
     const auto at = [&](int tx, int ty) { return piece.row(ty - piece_at.y)[std::size_t(tx - piece_at.x)]; };
     return mix_taps(at(column.before, row.before), at(column.after, row.before), at(column.before, row.after),
                     at(column.after, row.after), column, row);
@@ -102,15 +98,15 @@ TargetSpan target_span(int from, int to, int first, int last)
 
 Picture scale_bilinear(const Picture& picture, int width, int height)
 {
-    const std::vector<Tap> columns = taps(picture.width(), width);
-    const std::vector<Tap> rows = taps(picture.height(), height);
+    const std::vector<StretchTap> columns = stretch_taps(picture.width(), width);
+    const std::vector<StretchTap> rows = stretch_taps(picture.height(), height);
     Picture result(width, height);
     // The two old rows the current new row mixes, stretched, and which rows they are.
     std::vector<std::uint32_t> stretched[2] = {std::vector<std::uint32_t>(3 * std::size_t(width)),
                                                std::vector<std::uint32_t>(3 * std::size_t(width))};
     int held[2] = {-1, -1};
     for (int y = 0; y < height; ++y) {
-        const Tap& tap = rows[std::size_t(y)];
+        const StretchTap& tap = rows[std::size_t(y)];
         const int wanted[2] = {tap.before, tap.after};
         if (held[0] != wanted[0] && held[1] == wanted[0]) {
             // Stepping down a row: the old row below becomes the one above.
